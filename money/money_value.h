@@ -1,0 +1,60 @@
+#pragma once
+
+// The money amount and the two rules that keep the scroll bar and the text box in step.
+// The rules are plain functions so that the window and the tests apply the same ones.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace purlex {
+
+inline constexpr std::int16_t MoneyMin = 0;
+inline constexpr std::int16_t MoneyMax = 9999;
+inline constexpr int MoneySmallStep = 1;
+inline constexpr int MoneyLargeStep = 10;
+
+// Throws RuntimeFailure(OutOfMoneyRange) for an amount outside MoneyMin..MoneyMax.
+void checkMoney(long long amount);
+
+// The scroll bar's value: 0..9999, starting at 0. An amount outside the range is rejected,
+// never clamped, and a change is reported only when the value really changes.
+class MoneyValue {
+public:
+    std::int16_t get() const noexcept { return value_; }
+    void set(std::int16_t value);
+    std::function<void()> changed;
+
+private:
+    std::int16_t value_ = MoneyMin;
+};
+
+// Sync rule 1: the text for a value.
+std::string moneyTextFor(std::int16_t value);
+// Sync rule 2: the value a text asks for, or nothing when it names no amount in range; such a
+// text is left as typed and the value as it was.
+std::optional<std::int16_t> moneyValueFor(std::string_view text);
+
+// The number Save writes for a text: its leading number, rounded. Throws RuntimeFailure
+// (Overflow or OutOfMoneyRange) when that lies outside the money range.
+std::int16_t moneyToSave(std::string_view text);
+
+// The value and the text, kept in step by the two rules with no window around them.
+class MoneyAmount {
+public:
+    MoneyAmount();
+    std::int16_t value() const noexcept { return value_.get(); }
+    const std::string &text() const noexcept { return text_; }
+    // As the scroll bar does: throws for an amount outside the range.
+    void setValue(std::int16_t value) { value_.set(value); }
+    // As the user typing does.
+    void setText(std::string text);
+
+private:
+    MoneyValue value_;
+    std::string text_;
+};
+
+} // namespace purlex

@@ -1,0 +1,26 @@
+#pragma once
+
+// The handful of POSIX calls the file layer makes, behind one seam so that tests can make
+// any one of them fail the way a real disk or file system can.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace purlex {
+
+class SystemCalls {
+public:
+    virtual ~SystemCalls() = default;
+    // Each returns what its POSIX namesake returns and leaves the cause in errno.
+    virtual int open(const char *path, int flags) = 0;
+    virtual int fstat(int fd, struct stat *status) = 0;
+    virtual ssize_t pread(int fd, void *buffer, size_t count, off_t offset) = 0;
+    virtual ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) = 0;
+    virtual int fsync(int fd) = 0;
+    virtual int close(int fd) = 0;
+};
+
+// The real calls.
+SystemCalls &posixSystemCalls();
+
+} // namespace purlex

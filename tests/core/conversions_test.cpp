@@ -1,0 +1,149 @@
+#include "runtime/conversions.h"
+#include "runtime/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <optional>
+
+using namespace purlex;
+
+namespace {
+
+struct TextCase {
+    const char *text;
+    std::optional<int> value; // nothing: the conversion fails
+    FailureNumber failure = FailureNumber::None;
+};
+
+std::optional<FailureNumber> failureOf(auto &&call)
+{
+    try {
+        call();
+    } catch (const RuntimeFailure &failure) {
+        return failure.number();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ValueToText, IsPlainDecimal)
+{
+    EXPECT_EQ(valueToText(0), "0");
+    EXPECT_EQ(valueToText(9999), "9999");
+    EXPECT_EQ(valueToText(-5), "-5");
+    EXPECT_EQ(valueToText(-32768), "-32768");
+    EXPECT_EQ(valueToText(32767), "32767");
+}
+
+TEST(TextToValue, Table)
+{
+    const TextCase cases[] = {
+        {"0", 0},
+        {"9999", 9999},
+        {"07", 7},
+        {" 42", 42},
+        {"42  ", 42},
+        {"+3", 3},
+        {"-5", -5},
+        {"7.0", 7},
+        {"7.", 7},
+        {".5", 0},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"6.5", 6},
+        {"7.5", 8},
+        {"-2.5", -2},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {"-32768.5", -32768},
+        {"32768", std::nullopt, FailureNumber::Overflow},
+        {"32767.5", std::nullopt, FailureNumber::Overflow},
+        {"-32769", std::nullopt, FailureNumber::Overflow},
+        {"99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999999999999999999999999999999999999999999999999999999999",
+         std::nullopt, FailureNumber::Overflow},
+        {"", std::nullopt, FailureNumber::NotANumber},
+        {"   ", std::nullopt, FailureNumber::NotANumber},
+        {"-", std::nullopt, FailureNumber::NotANumber},
+        {".", std::nullopt, FailureNumber::NotANumber},
+        {"12ab", std::nullopt, FailureNumber::NotANumber},
+        {"1 2", std::nullopt, FailureNumber::NotANumber},
+        {"&H10", std::nullopt, FailureNumber::NotANumber},
+        {"1e3", std::nullopt, FailureNumber::NotANumber},
+        {"1,000", std::nullopt, FailureNumber::NotANumber},
+        {"--1", std::nullopt, FailureNumber::NotANumber},
+        {"\t5 ", 5},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(std::string("text \"") + row.text + "\"");
+        if (row.value) {
+            EXPECT_EQ(textToValue(row.text), *row.value);
+        } else {
+            EXPECT_EQ(failureOf([&] { textToValue(row.text); }), row.failure);
+        }
+    }
+}
+
+TEST(LeadingNumber, Table)
+{
+    const struct {
+        const char *text;
+        double number;
+    } cases[] = {
+        {"12ab", 12},  {"", 0},       {"  42", 42},    {"\t 42", 42},  {"7.5", 7.5},
+        {"6.5", 6.5},  {"-5", -5},    {"+5", 5},       {"-", 0},       {"abc", 0},
+        {"1.2.3", 1.2}, {"1e5", 1},   {"&H10", 0},     {"0x10", 0},    {"1,5", 1},
+        {"12 3", 12},  {".25", 0.25}, {"9.", 9},       {"- 5", 0},     {"75535", 75535},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(std::string("text \"") + row.text + "\"");
+        EXPECT_DOUBLE_EQ(leadingNumber(row.text), row.number);
+    }
+}
+
+TEST(LeadingNumber, FullStopIsTheDecimalPointInEveryLocale)
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_DOUBLE_EQ(leadingNumber("2.5"), 2.5);
+    EXPECT_EQ(textToValue("3.5"), 4);
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(DoubleToValue, RoundsHalvesToEvenAndRefusesOverflow)
+{
+    const struct {
+        double number;
+        std::optional<int> value;
+    } cases[] = {
+        {2.5, 2},         {3.5, 4},          {6.5, 6},           {7.5, 8},
+        {-0.5, 0},        {-1.5, -2},        {0.49999, 0},       {32767.0, 32767},
+        {-32768.0, -32768}, {32767.5, std::nullopt}, {-32768.6, std::nullopt},
+        {75535, std::nullopt}, {INFINITY, std::nullopt}, {NAN, std::nullopt},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.number);
+        if (row.value)
+            EXPECT_EQ(doubleToValue(row.number), *row.value);
+        else
+            EXPECT_EQ(failureOf([&] { doubleToValue(row.number); }), FailureNumber::Overflow);
+    }
+}
+
+TEST(StoredToValue, KeepsTheNumberOrFails)
+{
+    EXPECT_EQ(storedToValue(9999), 9999);
+    EXPECT_EQ(storedToValue(-1), -1);
+    EXPECT_EQ(storedToValue(32767), 32767);
+    EXPECT_EQ(storedToValue(-32768), -32768);
+    for (const std::int32_t stored : {32768, 75535, -32769, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(failureOf([&] { storedToValue(stored); }), FailureNumber::Overflow);
+    }
+}
