@@ -1,0 +1,29 @@
+#include "windows/common_dialog.h"
+
+#include "runtime/failure.h"
+#include "windows/user_prompts.h"
+
+QStringList CommonDialog::nameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                     .join(QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses, which the description may already hold.
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            result << description;
+        else
+            result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return result;
+}
+
+void CommonDialog::showOpen(QWidget *parent)
+{
+    const QString chosen = prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")));
+    if (chosen.isEmpty())
+        throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled, "No file was chosen.");
+    fileName_ = chosen;
+}

@@ -1,0 +1,39 @@
+#include "windows/frmAbout.h"
+
+#include "windows/background_picture.h"
+#include "windows/twips.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr Twips ClientArea{0, 0, 3795, 3270};
+constexpr Twips Command1Place{1560, 2040, 735, 375};
+
+} // namespace
+
+frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(tr("About Purlex"));
+    setFixedSize(ClientArea.pixelSize());
+    auto *client = new BackgroundPicture(QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), this);
+
+    Command1 = new QPushButton(tr("OK"), client);
+    Command1->setGeometry(Command1Place.pixels());
+    Command1->setDefault(true); // Return presses OK; Escape closes, as in any dialog.
+    connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
+}
+
+void frmAbout::Command1_Click() { close(); }
+
+AboutInstance::AboutInstance() = default;
+AboutInstance::~AboutInstance() = default;
+
+void AboutInstance::show()
+{
+    if (!window_)
+        window_ = std::make_unique<frmAbout>();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The main window. It owns the money controls (hsGold, txtGold), the file dialog component
+// (dlgMain, which remembers the chosen save state) and lngGold, the amount last read. Its
+// commands reach the save state only through the money field of the core, one command at a
+// time, and keep no file open between commands.
+
+#include "money/money_field.h"
+#include "windows/common_dialog.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class AboutInstance;
+class MessageSink;
+class MoneyScrollBar;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace purlex {
+class RuntimeFailure;
+}
+
+class frmMAin : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
+            purlex::SystemCalls &system = purlex::posixSystemCalls(), QWidget *parent = nullptr);
+    ~frmMAin() override;
+
+    QLabel *Label1;
+    QLineEdit *txtGold;
+    MoneyScrollBar *hsGold;
+    CommonDialog dlgMain;
+    std::int32_t lngGold = 0;
+
+    QMenu *file;
+    QAction *open;
+    QAction *Save;
+    QAction *li;
+    QAction *exit;
+    QAction *abt;
+
+public slots:
+    void hsGold_Change();
+    void txtGold_Change();
+    void open_Click();
+    void Save_Click();
+    void exit_Click();
+    void abt_Click();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    // Steps that follow the choice of a file, from the dialog or from a drop.
+    void loadChosenFile();
+    // The scroll bar would clamp an amount outside its range; the money value refuses it first.
+    void setScrollValue(std::int16_t value);
+    void closeQuietly();
+    QString openFailureMessage(const purlex::RuntimeFailure &failure, const QString &file) const;
+    QString saveFailureMessage(const purlex::RuntimeFailure &failure, const QString &file) const;
+
+    MessageSink &messages_;
+    AboutInstance &about_;
+    purlex::FileTable files_;
+    purlex::SaveStateMoneyField field_{files_};
+};

@@ -1,0 +1,15 @@
+#include "windows/user_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilters)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), nameFilters);
+}
+
+void BoxMessageSink::showFailure(QWidget *parent, const QString &message)
+{
+    QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
+}
