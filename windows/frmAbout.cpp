@@ -15,6 +15,7 @@ constexpr Twips Command1Place{1560, 2040, 735, 375};
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("About Purlex"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(ClientArea.pixelSize());
     auto *client = new BackgroundPicture(QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), this);
 

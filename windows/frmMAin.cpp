@@ -74,6 +74,7 @@ frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
     : QMainWindow(parent), dlgMain(files), messages_(messages), about_(about), files_(system)
 {
     setWindowTitle(tr("Purlex"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false); // the window has a fixed size
     setAcceptDrops(true);
     dlgMain.setFilter(SaveStateFilter);
     createControls();
