@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <vector>
 
 namespace purlex {
 namespace {
@@ -32,6 +33,15 @@ std::string kindOf(mode_t mode)
                          "Could not " + std::string(what) + " " + quoted(path) + ": " +
                              std::strerror(error) + ".",
                          path, error);
+}
+
+int statRetrying(SystemCalls &calls, int fd, struct stat &status)
+{
+    int result;
+    do {
+        result = calls.fstat(fd, &status);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 off_t offsetOf(long long position, std::size_t count, const std::string &path)
@@ -100,7 +110,7 @@ void FileTable::open(int number, const std::string &path, FileAccess access)
     }
 
     struct stat status {};
-    if (calls_.fstat(fd, &status) != 0) {
+    if (statRetrying(calls_, fd, status) != 0) {
         const int error = errno;
         calls_.close(fd);
         failIo(path, "examine", error);
@@ -127,7 +137,7 @@ const FileTable::OpenFile &FileTable::file(int number) const
 long long FileTable::sizeOf(const OpenFile &file) const
 {
     struct stat status {};
-    if (calls_.fstat(file.fd, &status) != 0)
+    if (statRetrying(calls_, file.fd, status) != 0)
         failIo(file.path, "examine", errno);
     return status.st_size;
 }
@@ -183,37 +193,53 @@ void FileTable::put(int number, long long position, std::span<const std::byte> b
                                  " were to be written.",
                              open.path, size);
 
+    // Kept so that a write that fails halfway can be undone: the file must end up holding
+    // either all of the old bytes or all of the new ones.
+    std::vector<std::byte> original(bytes.size());
+    readFully(open, offset, original);
+
+    try {
+        writeFully(open, offset, bytes);
+        std::vector<std::byte> check(bytes.size());
+        readFully(open, offset, check);
+        if (!std::equal(check.begin(), check.end(), bytes.begin()))
+            throw RuntimeFailure(FailureNumber::WriteNotVerified,
+                                 "The bytes written to " + quoted(open.path) +
+                                     " did not read back the same.",
+                                 open.path);
+    } catch (const RuntimeFailure &) {
+        try {
+            writeFully(open, offset, original);
+        } catch (const RuntimeFailure &) {
+            // The first failure is the one to report; there is nothing more to try.
+        }
+        throw;
+    }
+}
+
+void FileTable::writeFully(const OpenFile &file, off_t offset,
+                           std::span<const std::byte> bytes) const
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = calls_.pwrite(open.fd, bytes.data() + done, bytes.size() - done,
+        const ssize_t wrote = calls_.pwrite(file.fd, bytes.data() + done, bytes.size() - done,
                                             offset + static_cast<off_t>(done));
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
-            failIo(open.path, "write to", errno);
+            failIo(file.path, "write to", errno);
         }
         if (wrote == 0)
-            failIo(open.path, "write to", EIO);
+            failIo(file.path, "write to", EIO);
         done += static_cast<std::size_t>(wrote);
     }
 
     int synced;
     do {
-        synced = calls_.fsync(open.fd);
+        synced = calls_.fsync(file.fd);
     } while (synced != 0 && errno == EINTR);
     if (synced != 0)
-        failIo(open.path, "flush to disk", errno);
-
-    std::byte check[16];
-    for (std::size_t start = 0; start < bytes.size(); start += sizeof check) {
-        const std::size_t count = std::min(sizeof check, bytes.size() - start);
-        readFully(open, offset + static_cast<off_t>(start), std::span(check, count));
-        if (!std::equal(check, check + count, bytes.begin() + static_cast<std::ptrdiff_t>(start)))
-            throw RuntimeFailure(FailureNumber::WriteNotVerified,
-                                 "The bytes written to " + quoted(open.path) +
-                                     " did not read back the same.",
-                                 open.path);
-    }
+        failIo(file.path, "flush to disk", errno);
 }
 
 void FileTable::close(int number)

@@ -28,7 +28,8 @@ public:
     // Fills `bytes` from 1-based `position`; fails if the file ends before the last of them.
     void get(int number, long long position, std::span<std::byte> bytes);
     // Writes `bytes` at 1-based `position`, flushes them to disk and reads them back; fails,
-    // changing nothing, if they would not all lie inside the file.
+    // changing nothing, if they would not all lie inside the file. A write that fails partway
+    // is undone as far as the disk allows.
     void put(int number, long long position, std::span<const std::byte> bytes);
     // Closing a number that is not open does nothing, as a command closes what it may have opened.
     void close(int number);
@@ -44,6 +45,8 @@ private:
     const OpenFile &file(int number) const;
     long long sizeOf(const OpenFile &file) const;
     void readFully(const OpenFile &file, off_t offset, std::span<std::byte> bytes) const;
+    // Writes and flushes to disk, retrying interrupted and short writes.
+    void writeFully(const OpenFile &file, off_t offset, std::span<const std::byte> bytes) const;
 
     SystemCalls &calls_;
     std::map<int, OpenFile> files_;

@@ -1,5 +1,6 @@
 #include "money/money_field.h"
 #include "runtime/failure.h"
+#include "faulty_system_calls.h"
 #include "save_state_file.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +201,35 @@ TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
     writeMoney(path, 1234);
     EXPECT_EQ(readMoney(path), 0x000004D2);
     EXPECT_EQ(std::filesystem::file_size(path), (4ull << 30) + 1);
+}
+
+TEST_F(MoneyFieldTest, AHalfDoneWriteIsUndone)
+{
+    // open, fstat, fstat, pread (the old bytes), then the writes.
+    constexpr int FirstWrite = 5;
+    const auto path = folder.file("game.zst");
+    const auto original = saveStateBytes(SaveStateSize, {0x11, 0x22, 0x33, 0x44});
+    const struct {
+        const char *name;
+        int secondCall;
+        int error;
+    } cases[] = {
+        {"short write, then the rest fails", FirstWrite + 1, ENOSPC},
+        {"short write, rest written, flush fails", FirstWrite + 2, EIO},
+        {"written, read-back fails", FirstWrite + 3, EIO},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile(path, original);
+        FaultySystemCalls calls;
+        FileTable faulty(calls);
+        SaveStateMoneyField field(faulty);
+        field.open(path, FileAccess::ReadWrite);
+        calls.arm(FirstWrite - 2, FaultySystemCalls::ShortTransfer);
+        calls.also(row.secondCall - 2, row.error);
+        EXPECT_EQ(failureOf([&] { field.write(1000); }), FailureNumber::IoError);
+        EXPECT_TRUE(calls.triggered());
+        field.close();
+        EXPECT_EQ(readFile(path), original);
+    }
 }
