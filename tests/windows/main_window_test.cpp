@@ -74,6 +74,8 @@ private slots:
     void save();
     void saveBeforeAnyOpenTouchesNothing();
     void saveGoesToTheLastChosenFileEvenAfterAFailedLoad();
+    void saveAfterTheFileChanged_data();
+    void saveAfterTheFileChanged();
     void dropOpensOneLocalFile();
     void dropOfAnythingElseIsRefused_data();
     void dropOfAnythingElseIsRefused();
@@ -396,6 +398,44 @@ void MainWindowTest::saveGoesToTheLastChosenFileEvenAfterAFailedLoad()
     QCOMPARE(bytes[FieldOffset], std::uint8_t(42));
     QCOMPARE(bytes[FieldOffset + 1], std::uint8_t(0));
     QCOMPARE(bytes[FieldOffset + 2], std::uint8_t(0x01)); // the upper half is left as it was
+}
+
+void MainWindowTest::saveAfterTheFileChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("deleted") << "delete" << "no longer exists";
+    QTest::newRow("truncated below the field") << "truncate" << "too short to hold the money field";
+    QTest::newRow("replaced by a folder") << "folder" << "is not a regular file";
+    QTest::newRow("replaced by a FIFO") << "fifo" << "is not a regular file";
+}
+
+void MainWindowTest::saveAfterTheFileChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Harness h;
+    const QString path = h.saveState("game.zst", {0xE8, 0x03, 0, 0});
+    const std::string file = path.toStdString();
+    h.open(path);
+    QCOMPARE(h.value(), 1000);
+
+    std::filesystem::remove(file);
+    if (change == "truncate")
+        writeFile(file, saveStateBytes(FieldOffset + 1));
+    else if (change == "folder")
+        std::filesystem::create_directory(file);
+    else if (change == "fifo")
+        QCOMPARE(mkfifo(file.c_str(), 0600), 0);
+
+    h.window.txtGold->setText(QStringLiteral("1234"));
+    h.window.Save_Click();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
+    if (change == "delete")
+        QVERIFY(!std::filesystem::exists(file));
+    if (change == "truncate")
+        QCOMPARE(readFile(file), saveStateBytes(FieldOffset + 1));
 }
 
 namespace {
