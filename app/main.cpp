@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("purlex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Purlex"));
     QApplication::setApplicationVersion(QStringLiteral(PURLEX_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("purlex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.purlex.purlex"));
 
     QIcon icon;
     for (const int size : {32, 48, 64, 128, 256})
