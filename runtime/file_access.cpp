@@ -35,7 +35,7 @@ std::string kindOf(mode_t mode)
                          path, error);
 }
 
-int statRetrying(SystemCalls &calls, int fd, struct stat &status)
+int statRetrying(SystemCalls &calls, int fd, FileStatus &status)
 {
     int result;
     do {
@@ -109,16 +109,16 @@ void FileTable::open(int number, const std::string &path, FileAccess access)
         }
     }
 
-    struct stat status {};
+    FileStatus status{};
     if (statRetrying(calls_, fd, status) != 0) {
         const int error = errno;
         calls_.close(fd);
         failIo(path, "examine", error);
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.type)) {
         calls_.close(fd);
         throw RuntimeFailure(FailureNumber::NotRegularFile,
-                             quoted(path) + " is " + kindOf(status.st_mode) +
+                             quoted(path) + " is " + kindOf(status.type) +
                                  ", not a regular file.",
                              path);
     }
@@ -136,10 +136,10 @@ const FileTable::OpenFile &FileTable::file(int number) const
 
 long long FileTable::sizeOf(const OpenFile &file) const
 {
-    struct stat status {};
+    FileStatus status{};
     if (statRetrying(calls_, file.fd, status) != 0)
         failIo(file.path, "examine", errno);
-    return status.st_size;
+    return status.size;
 }
 
 void FileTable::readFully(const OpenFile &file, off_t offset, std::span<std::byte> bytes) const

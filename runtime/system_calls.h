@@ -8,12 +8,20 @@
 
 namespace purlex {
 
+// What the file layer asks about an open file: its kind and its size, and nothing else.
+// Asking for a file's times would make the kernel stamp the next write with a fine-grained
+// time, and the flush after it then costs a journal commit.
+struct FileStatus {
+    mode_t type; // the S_IFMT bits
+    long long size;
+};
+
 class SystemCalls {
 public:
     virtual ~SystemCalls() = default;
     // Each returns what its POSIX namesake returns and leaves the cause in errno.
     virtual int open(const char *path, int flags) = 0;
-    virtual int fstat(int fd, struct stat *status) = 0;
+    virtual int fstat(int fd, FileStatus *status) = 0;
     virtual ssize_t pread(int fd, void *buffer, size_t count, off_t offset) = 0;
     virtual ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) = 0;
     virtual int fsync(int fd) = 0;

@@ -24,7 +24,7 @@ int FaultySystemCalls::open(const char *path, int flags)
     return fails(false) ? -1 : real_.open(path, flags);
 }
 
-int FaultySystemCalls::fstat(int fd, struct stat *status)
+int FaultySystemCalls::fstat(int fd, purlex::FileStatus *status)
 {
     return fails(false) ? -1 : real_.fstat(fd, status);
 }

@@ -31,7 +31,7 @@ public:
     int calls() const { return calls_; }
 
     int open(const char *path, int flags) override;
-    int fstat(int fd, struct stat *status) override;
+    int fstat(int fd, purlex::FileStatus *status) override;
     ssize_t pread(int fd, void *buffer, size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) override;
     int fsync(int fd) override;
