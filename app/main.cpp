@@ -15,8 +15,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PURLEX_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.purlex.purlex"));
 
+    // Every size given here is converted and sent to the X server at start-up, which costs more
+    // than the rest of the window; the desktop takes larger sizes from the installed theme.
     QIcon icon;
-    for (const int size : {32, 48, 64, 128, 256})
+    for (const int size : {32, 64})
         icon.addFile(QStringLiteral(":/icons/purlex-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
