@@ -1,5 +1,6 @@
 // Starts Purlex: the main window, with the real file dialog and message box.
 
+#include "windows/bitmap.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/user_prompts.h"
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     // than the rest of the window; the desktop takes larger sizes from the installed theme.
     QIcon icon;
     for (const int size : {32, 64})
-        icon.addFile(QStringLiteral(":/icons/purlex-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(loadBitmap(QStringLiteral(":/icons/purlex-%1.bmp").arg(size))));
     QApplication::setWindowIcon(icon);
 
     DialogFilePrompt files;

@@ -195,17 +195,18 @@ def render_icon(size):
 # --- file formats -------------------------------------------------------------------------
 
 def write_bmp(path, pixels):
-    """A 24-bit, bottom-up Windows bitmap."""
+    """A bottom-up Windows bitmap: 24-bit for RGB pixels, 32-bit (the fourth byte alpha) for RGBA."""
     height, width = len(pixels), len(pixels[0])
-    stride = (width * 3 + 3) & ~3
+    depth = 8 * len(pixels[0][0])
+    stride = (width * depth // 8 + 3) & ~3
     body = bytearray()
     for row in reversed(pixels):
         line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
+        for pixel in row:
+            line += bytes((pixel[2], pixel[1], pixel[0]) + tuple(pixel[3:]))
         body += line + bytes(stride - len(line))
     header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(body), 0, 0, 14 + 40)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, depth, 0, len(body), 2835, 2835, 0, 0)
     with open(path, 'wb') as out:
         out.write(header + info + body)
 
@@ -285,6 +286,9 @@ def main():
     write_png(os.path.join(HERE, 'icons', 'purlex-32.png'), small)
     for size in (48, 64, 128, 256):
         write_png(os.path.join(HERE, 'icons', 'purlex-%d.png' % size), render_icon(size))
+    # The window's own icons, in the form the program reads without an image decoder.
+    write_bmp(os.path.join(HERE, 'icons', 'purlex-32.bmp'), small)
+    write_bmp(os.path.join(HERE, 'icons', 'purlex-64.bmp'), render_icon(64))
 
 
 if __name__ == '__main__':

@@ -1,9 +1,11 @@
 #include "windows/background_picture.h"
 
+#include "windows/bitmap.h"
+
 #include <QPainter>
 
 BackgroundPicture::BackgroundPicture(const QString &resource, QSize size, QWidget *parent)
-    : QWidget(parent), picture_(resource)
+    : QWidget(parent), picture_(QPixmap::fromImage(loadBitmap(resource)))
 {
     setFixedSize(size);
 }

@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using purlex::FailureNumber;
@@ -49,12 +51,16 @@ QString systemCause(const RuntimeFailure &failure)
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(failure.detail())));
 }
 
-// The desktop's font, made smaller if need be so the label's caption fits its fixed box.
+// The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
+// widths grow with the point size, so one measurement finds the size; each size tried would
+// load a font of its own, which is slow at start-up.
 QFont fittingFont(QFont font, const QString &caption, QSize box)
 {
-    while (font.pointSizeF() > 6 && (QFontMetrics(font).horizontalAdvance(caption) > box.width() - 2 ||
-                                     QFontMetrics(font).height() > box.height()))
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFontMetricsF metrics(font);
+    const qreal scale = std::min((box.width() - 2) / metrics.horizontalAdvance(caption),
+                                 box.height() / metrics.height());
+    if (scale < 1 && font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(6.0, std::floor(font.pointSizeF() * scale * 2) / 2));
     return font;
 }
 
