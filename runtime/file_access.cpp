@@ -35,6 +35,18 @@ std::string kindOf(mode_t mode)
                          path, error);
 }
 
+[[noreturn]] void failTooShort(const std::string &path, long long size, off_t offset,
+                               std::size_t count, const char *verb)
+{
+    throw RuntimeFailure(FailureNumber::FileTooShort,
+                         "The file " + quoted(path) + " is too short: it holds " +
+                             std::to_string(size) + " bytes, and bytes " +
+                             std::to_string(offset + 1) + " to " +
+                             std::to_string(offset + static_cast<off_t>(count)) + " were to be " +
+                             verb + ".",
+                         path, size);
+}
+
 int statRetrying(SystemCalls &calls, int fd, FileStatus &status)
 {
     int result;
@@ -154,14 +166,7 @@ void FileTable::readFully(const OpenFile &file, off_t offset, std::span<std::byt
             failIo(file.path, "read", errno);
         }
         if (got == 0) {
-            const long long size = sizeOf(file);
-            throw RuntimeFailure(FailureNumber::FileTooShort,
-                                 "The file " + quoted(file.path) + " is too short: it holds " +
-                                     std::to_string(size) + " bytes, and bytes " +
-                                     std::to_string(offset + 1) + " to " +
-                                     std::to_string(offset + static_cast<off_t>(bytes.size())) +
-                                     " were asked for.",
-                                 file.path, size);
+            failTooShort(file.path, sizeOf(file), offset, bytes.size(), "read");
         }
         done += static_cast<std::size_t>(got);
     }
@@ -185,13 +190,7 @@ void FileTable::put(int number, long long position, std::span<const std::byte> b
     // pwrite past the end would extend the file; refuse before touching it.
     const long long size = sizeOf(open);
     if (size < offset + static_cast<long long>(bytes.size()))
-        throw RuntimeFailure(FailureNumber::FileTooShort,
-                             "The file " + quoted(open.path) + " is too short: it holds " +
-                                 std::to_string(size) + " bytes, and bytes " +
-                                 std::to_string(offset + 1) + " to " +
-                                 std::to_string(offset + static_cast<off_t>(bytes.size())) +
-                                 " were to be written.",
-                             open.path, size);
+        failTooShort(open.path, size, offset, bytes.size(), "written");
 
     // Kept so that a write that fails halfway can be undone: the file must end up holding
     // either all of the old bytes or all of the new ones.

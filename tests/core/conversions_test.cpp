@@ -1,6 +1,8 @@
 #include "runtime/conversions.h"
 #include "runtime/failure.h"
 
+#include "failure_of.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +10,7 @@
 #include <optional>
 
 using namespace purlex;
+using namespace purlex::testing;
 
 namespace {
 
@@ -16,16 +19,6 @@ struct TextCase {
     std::optional<int> value; // nothing: the conversion fails
     FailureNumber failure = FailureNumber::None;
 };
-
-std::optional<FailureNumber> failureOf(auto &&call)
-{
-    try {
-        call();
-    } catch (const RuntimeFailure &failure) {
-        return failure.number();
-    }
-    return std::nullopt;
-}
 
 } // namespace
 

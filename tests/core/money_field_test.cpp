@@ -3,6 +3,8 @@
 #include "faulty_system_calls.h"
 #include "save_state_file.h"
 
+#include "failure_of.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,16 +17,6 @@ using namespace purlex::testing;
 namespace {
 
 constexpr std::size_t FieldOffset = MoneyFieldPosition - 1;
-
-std::optional<FailureNumber> failureOf(auto &&call)
-{
-    try {
-        call();
-    } catch (const RuntimeFailure &failure) {
-        return failure.number();
-    }
-    return std::nullopt;
-}
 
 class MoneyFieldTest : public ::testing::Test {
 protected:

@@ -1,23 +1,12 @@
 #include "money/money_value.h"
 #include "runtime/failure.h"
 
+#include "failure_of.h"
+
 #include <gtest/gtest.h>
 
 using namespace purlex;
-
-namespace {
-
-std::optional<FailureNumber> failureOf(auto &&call)
-{
-    try {
-        call();
-    } catch (const RuntimeFailure &failure) {
-        return failure.number();
-    }
-    return std::nullopt;
-}
-
-} // namespace
+using namespace purlex::testing;
 
 TEST(MoneyValue, RejectsOutOfRangeWithoutClampingAndReportsOnlyRealChanges)
 {
