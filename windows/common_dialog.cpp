@@ -22,7 +22,8 @@ QStringList CommonDialog::nameFilters(const QString &filter)
 
 void CommonDialog::showOpen(QWidget *parent)
 {
-    const QString chosen = prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")));
+    const QString chosen =
+        prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")), fileName_);
     if (chosen.isEmpty())
         throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled, "No file was chosen.");
     fileName_ = chosen;

@@ -4,9 +4,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilters)
+QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilters,
+                                        const QString &lastChosen)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), nameFilters);
+    return QFileDialog::getOpenFileName(parent, QString(), lastChosen, nameFilters);
 }
 
 void BoxMessageSink::showFailure(QWidget *parent, const QString &message)

@@ -10,8 +10,10 @@ class QWidget;
 class FilePrompt {
 public:
     virtual ~FilePrompt() = default;
-    // The chosen file, or an empty string when the user cancels.
-    virtual QString askFileToOpen(QWidget *parent, const QString &nameFilters) = 0;
+    // The chosen file, or an empty string when the user cancels. The dialog starts at
+    // `lastChosen` when there is one.
+    virtual QString askFileToOpen(QWidget *parent, const QString &nameFilters,
+                                  const QString &lastChosen) = 0;
 };
 
 class MessageSink {
@@ -23,7 +25,8 @@ public:
 // The real thing: Qt's file dialog and message box, both modal.
 class DialogFilePrompt final : public FilePrompt {
 public:
-    QString askFileToOpen(QWidget *parent, const QString &nameFilters) override;
+    QString askFileToOpen(QWidget *parent, const QString &nameFilters,
+                          const QString &lastChosen) override;
 };
 
 class BoxMessageSink final : public MessageSink {

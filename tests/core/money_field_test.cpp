@@ -1,9 +1,9 @@
 #include "money/money_field.h"
 #include "runtime/failure.h"
-#include "faulty_system_calls.h"
-#include "save_state_file.h"
 
 #include "failure_of.h"
+#include "faulty_system_calls.h"
+#include "save_state_file.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,13 @@ public:
     QStringList answers;
     int asked = 0;
     QString lastFilters;
+    QString lastStart;
 
-    QString askFileToOpen(QWidget *, const QString &nameFilters) override
+    QString askFileToOpen(QWidget *, const QString &nameFilters, const QString &lastChosen) override
     {
         ++asked;
         lastFilters = nameFilters;
+        lastStart = lastChosen;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 };

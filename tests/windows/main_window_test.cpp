@@ -242,6 +242,7 @@ void MainWindowTest::cancelChangesNothing()
     QCOMPARE(h.text(), QStringLiteral("800"));
     QCOMPARE(h.window.lngGold, 500);
     QCOMPARE(h.window.dlgMain.fileName(), path);
+    QCOMPARE(h.files.lastStart, path); // the dialog opened where the last choice was
     QVERIFY(h.messages.shown.isEmpty());
 }
 
