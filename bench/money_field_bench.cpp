@@ -129,6 +129,8 @@ std::string withoutSuffix(std::string name)
 // Shows the usual table, and keeps each run's time to print the ratios after it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);

@@ -74,13 +74,14 @@ FileTable::FileTable(SystemCalls &calls) : calls_(calls) {}
 
 FileTable::~FileTable()
 {
-    for (const auto &[number, file] : files_)
-        calls_.close(file.fd);
+    for (const OpenFile &file : files_)
+        if (file.fd >= 0)
+            calls_.close(file.fd);
 }
 
 void FileTable::open(int number, const std::string &path, FileAccess access)
 {
-    if (files_.contains(number))
+    if (isOpen(number))
         throw RuntimeFailure(FailureNumber::FileAlreadyOpen,
                              "File number " + std::to_string(number) + " is already open.", path);
     if (path.empty())
@@ -134,16 +135,36 @@ void FileTable::open(int number, const std::string &path, FileAccess access)
                                  ", not a regular file.",
                              path);
     }
-    files_.emplace(number, OpenFile{fd, path, access});
+    auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile &f) { return f.fd < 0; });
+    if (slot == files_.end())
+        slot = files_.emplace(files_.end());
+    slot->number = number;
+    slot->fd = fd;
+    slot->path.assign(path);
+    slot->access = access;
 }
 
-const FileTable::OpenFile &FileTable::file(int number) const
+FileTable::OpenFile *FileTable::find(int number)
 {
-    const auto found = files_.find(number);
-    if (found == files_.end())
+    for (OpenFile &file : files_)
+        if (file.fd >= 0 && file.number == number)
+            return &file;
+    return nullptr;
+}
+
+bool FileTable::isOpen(int number) const
+{
+    return std::any_of(files_.begin(), files_.end(),
+                       [number](const OpenFile &file) { return file.fd >= 0 && file.number == number; });
+}
+
+const FileTable::OpenFile &FileTable::file(int number)
+{
+    const OpenFile *found = find(number);
+    if (!found)
         throw RuntimeFailure(FailureNumber::FileNotOpen,
                              "File number " + std::to_string(number) + " is not open.");
-    return found->second;
+    return *found;
 }
 
 long long FileTable::sizeOf(const OpenFile &file) const
@@ -243,15 +264,15 @@ void FileTable::writeFully(const OpenFile &file, off_t offset,
 
 void FileTable::close(int number)
 {
-    const auto found = files_.find(number);
-    if (found == files_.end())
+    OpenFile *found = find(number);
+    if (!found)
         return;
-    const OpenFile closing = found->second;
-    files_.erase(found);
+    const int fd = found->fd;
+    found->fd = -1;
     // On Linux the descriptor is gone even when close reports EINTR, so it must not be retried;
     // anything written was already flushed and read back by put().
-    if (calls_.close(closing.fd) != 0 && errno != EINTR)
-        failIo(closing.path, "close", errno);
+    if (calls_.close(fd) != 0 && errno != EINTR)
+        failIo(found->path, "close", errno);
 }
 
 } // namespace purlex
