@@ -74,9 +74,8 @@ FileTable::FileTable(SystemCalls &calls) : calls_(calls) {}
 
 FileTable::~FileTable()
 {
-    for (const OpenFile &file : files_)
-        if (file.fd >= 0)
-            calls_.close(file.fd);
+    for (const auto &[number, file] : files_)
+        calls_.close(file.fd);
 }
 
 void FileTable::open(int number, const std::string &path, FileAccess access)
@@ -135,36 +134,16 @@ void FileTable::open(int number, const std::string &path, FileAccess access)
                                  ", not a regular file.",
                              path);
     }
-    auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile &f) { return f.fd < 0; });
-    if (slot == files_.end())
-        slot = files_.emplace(files_.end());
-    slot->number = number;
-    slot->fd = fd;
-    slot->path.assign(path);
-    slot->access = access;
+    files_.emplace(number, OpenFile{fd, path, access});
 }
 
-FileTable::OpenFile *FileTable::find(int number)
+const FileTable::OpenFile &FileTable::file(int number) const
 {
-    for (OpenFile &file : files_)
-        if (file.fd >= 0 && file.number == number)
-            return &file;
-    return nullptr;
-}
-
-bool FileTable::isOpen(int number) const
-{
-    return std::any_of(files_.begin(), files_.end(),
-                       [number](const OpenFile &file) { return file.fd >= 0 && file.number == number; });
-}
-
-const FileTable::OpenFile &FileTable::file(int number)
-{
-    const OpenFile *found = find(number);
-    if (!found)
+    const auto found = files_.find(number);
+    if (found == files_.end())
         throw RuntimeFailure(FailureNumber::FileNotOpen,
                              "File number " + std::to_string(number) + " is not open.");
-    return *found;
+    return found->second;
 }
 
 long long FileTable::sizeOf(const OpenFile &file) const
@@ -264,15 +243,15 @@ void FileTable::writeFully(const OpenFile &file, off_t offset,
 
 void FileTable::close(int number)
 {
-    OpenFile *found = find(number);
-    if (!found)
+    const auto found = files_.find(number);
+    if (found == files_.end())
         return;
-    const int fd = found->fd;
-    found->fd = -1;
+    const OpenFile closing = std::move(found->second);
+    files_.erase(found);
     // On Linux the descriptor is gone even when close reports EINTR, so it must not be retried;
     // anything written was already flushed and read back by put().
-    if (calls_.close(fd) != 0 && errno != EINTR)
-        failIo(found->path, "close", errno);
+    if (calls_.close(closing.fd) != 0 && errno != EINTR)
+        failIo(closing.path, "close", errno);
 }
 
 } // namespace purlex

@@ -7,9 +7,9 @@
 #include "runtime/system_calls.h"
 
 #include <cstddef>
+#include <map>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace purlex {
 
@@ -33,28 +33,24 @@ public:
     void put(int number, long long position, std::span<const std::byte> bytes);
     // Closing a number that is not open does nothing, as a command closes what it may have opened.
     void close(int number);
-    bool isOpen(int number) const;
+    bool isOpen(int number) const { return files_.contains(number); }
 
 private:
     struct OpenFile {
-        int number = 0;
-        int fd = -1; // -1: a free slot
+        int fd;
         std::string path;
-        FileAccess access = FileAccess::Read;
+        FileAccess access;
     };
 
-    OpenFile *find(int number);
     // The open file with that number; fails when there is none.
-    const OpenFile &file(int number);
+    const OpenFile &file(int number) const;
     long long sizeOf(const OpenFile &file) const;
     void readFully(const OpenFile &file, off_t offset, std::span<std::byte> bytes) const;
     // Writes and flushes to disk, retrying interrupted and short writes.
     void writeFully(const OpenFile &file, off_t offset, std::span<const std::byte> bytes) const;
 
     SystemCalls &calls_;
-    // Slots are reused rather than freed: a command opens and closes one file, and reusing its
-    // slot saves allocating for it every time.
-    std::vector<OpenFile> files_;
+    std::map<int, OpenFile> files_;
 };
 
 } // namespace purlex

@@ -27,9 +27,6 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 
 void frmAbout::Command1_Click() { close(); }
 
-AboutInstance::AboutInstance() = default;
-AboutInstance::~AboutInstance() = default;
-
 void AboutInstance::show()
 {
     if (!window_)

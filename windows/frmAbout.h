@@ -24,8 +24,6 @@ public slots:
 // The program-wide variable that holds the About window: empty until About is first chosen.
 class AboutInstance {
 public:
-    AboutInstance();
-    ~AboutInstance();
     // Creates the window on first use; shows it, or brings it to the front when already shown.
     void show();
     frmAbout *window() const { return window_.get(); }
