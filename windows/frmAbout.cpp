@@ -1,9 +1,11 @@
 #include "windows/frmAbout.h"
 
 #include "windows/background_picture.h"
+#include "windows/client_area_frame.h"
 #include "windows/twips.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -16,8 +18,15 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("About Purlex"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFixedSize(ClientArea.pixelSize());
     auto *client = new BackgroundPicture(QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), this);
+    client->setAccessibleName(tr("Dawn over the sea"));
+    client->setAccessibleDescription(
+        tr("A gold coin rising like the sun over the sea at dawn, its light glinting on the "
+           "water, under the name PURLEX."));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ClientAreaFrame(client));
+    ClientAreaFrame::keepDesignedSize(this);
 
     Command1 = new QPushButton(tr("OK"), client);
     Command1->setGeometry(Command1Place.pixels());

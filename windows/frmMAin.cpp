@@ -5,6 +5,7 @@
 #include "runtime/failure.h"
 #include "runtime/skip_on_failure.h"
 #include "windows/background_picture.h"
+#include "windows/client_area_frame.h"
 #include "windows/frmAbout.h"
 #include "windows/money_scroll_bar.h"
 #include "windows/twips.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using purlex::FailureNumber;
 using purlex::RuntimeFailure;
@@ -85,7 +87,7 @@ frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
     dlgMain.setFilter(SaveStateFilter);
     createControls();
     createMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ClientAreaFrame::keepDesignedSize(this);
 }
 
 frmMAin::~frmMAin() = default;
@@ -93,7 +95,11 @@ frmMAin::~frmMAin() = default;
 void frmMAin::createControls()
 {
     auto *client = new BackgroundPicture(QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), this);
-    setCentralWidget(client);
+    client->setAccessibleName(tr("Night scene"));
+    client->setAccessibleDescription(
+        tr("A starry night sky with a crescent moon over dark hills, and a heap of gold coins on "
+           "the hill at the right."));
+    setCentralWidget(new ClientAreaFrame(client));
 
     client->setFont(fittingFont(client->font(), tr("Money:"), Label1Place.pixelSize()));
 
@@ -135,12 +141,23 @@ void frmMAin::createControls()
 void frmMAin::createMenus()
 {
     file = menuBar()->addMenu(tr("&File"));
-    open = file->addAction(tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &frmMAin::open_Click);
-    Save = file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &frmMAin::Save_Click);
+    open = file->addAction(tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Save = file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     li = file->addSeparator();
-    exit = file->addAction(tr("E&xit"), this, &frmMAin::exit_Click);
+    exit = file->addAction(tr("E&xit"));
     // About has no items below it, so choosing it on the bar runs it at once.
-    abt = menuBar()->addAction(tr("&About"), this, &frmMAin::abt_Click);
+    abt = menuBar()->addAction(tr("&About"));
+
+    // A command runs once the event that chose it has returned, so its modal dialog or message
+    // never runs inside a key press or a screen reader's call, which would wait on it.
+    const std::pair<QAction *, void (frmMAin::*)()> commands[] = {
+        {open, &frmMAin::open_Click},
+        {Save, &frmMAin::Save_Click},
+        {exit, &frmMAin::exit_Click},
+        {abt, &frmMAin::abt_Click},
+    };
+    for (const auto &[action, handler] : commands)
+        connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
 }
 
 void frmMAin::hsGold_Change()

@@ -7,6 +7,7 @@
 MoneyScrollBar::MoneyScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    sliderChange(SliderStepsChange);
 }
 
 void MoneyScrollBar::keyPressEvent(QKeyEvent *event)
@@ -57,4 +58,14 @@ void MoneyScrollBar::paintEvent(QPaintEvent *event)
     option.initFrom(this);
     option.rect = rect().adjusted(1, 1, -1, -1);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void MoneyScrollBar::sliderChange(SliderChange change)
+{
+    QScrollBar::sliderChange(change);
+    if (change == SliderStepsChange)
+        setAccessibleDescription(tr("The arrow keys change the amount by %1, Page Up and Page Down "
+                                    "by %2.")
+                                     .arg(singleStep())
+                                     .arg(pageStep()));
 }

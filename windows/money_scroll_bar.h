@@ -2,7 +2,8 @@
 
 // A horizontal scroll bar that behaves as desktop scroll bars do from the keyboard: it takes
 // focus by Tab, Right and Page Down raise the value, Left and Page Up lower it. (Qt's own
-// raises the value on Page Up, and under some styles ignores the keys altogether.)
+// raises the value on Page Up, and under some styles ignores the keys altogether.) Its
+// accessible description tells both steps, as a screen reader learns only the small one.
 
 #include <QScrollBar>
 
@@ -14,4 +15,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void sliderChange(SliderChange change) override;
 };

@@ -140,8 +140,12 @@ void MainWindowTest::menuAndWiring()
     QCOMPARE(w.Save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QVERIFY(w.exit->shortcut().isEmpty());
 
-    // Each handler is connected once: one trigger, one dialog.
+    // The command runs after the triggering event has returned, and each handler is connected
+    // once: one trigger, one dialog.
     w.open->trigger();
+    QCOMPARE(h.files.asked, 0);
+    QTRY_COMPARE(h.files.asked, 1);
+    QCoreApplication::processEvents();
     QCOMPARE(h.files.asked, 1);
     QCOMPARE(h.files.lastFilters, QStringLiteral("Zsnes Save States (*.zs*)"));
 }
@@ -223,10 +227,10 @@ void MainWindowTest::shortcutsWorkWithTheMenuClosed()
     QVERIFY(!h.window.file->isVisible());
 
     QTest::keyClick(&h.window, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(h.files.asked, 1);
+    QTRY_COMPARE(h.files.asked, 1);
 
     QTest::keyClick(&h.window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(h.messages.shown.size(), 1); // nothing opened yet, so Save says so
+    QTRY_COMPARE(h.messages.shown.size(), 1); // nothing opened yet, so Save says so
 }
 
 void MainWindowTest::cancelChangesNothing()
