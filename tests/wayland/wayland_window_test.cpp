@@ -1,0 +1,159 @@
+// The windows as a native client of a real Wayland compositor (weston, started by
+// under_weston). Weston ends a client that does not take the size it gives for the maximized
+// state, so a failure here is usually the whole program going away.
+
+#include "money/money_field.h"
+#include "save_state_file.h"
+#include "stand_ins.h"
+#include "windows/client_area_frame.h"
+#include "windows/frmAbout.h"
+#include "windows/frmMAin.h"
+#include "windows/money_scroll_bar.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace purlex::testing;
+
+namespace {
+
+struct Harness {
+    ScriptedFilePrompt files;
+    RecordingMessageSink messages;
+    AboutInstance about;
+    frmMAin window{files, messages, about};
+};
+
+// Where each control sits on its client area, which must not change whatever the window's size.
+QList<QRect> clientLayout(const ClientAreaFrame *frame)
+{
+    QList<QRect> places;
+    for (const QWidget *child : frame->client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places << child->geometry();
+    return places;
+}
+
+} // namespace
+
+class WaylandWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowsMapAtTheirSize_data();
+    void windowsMapAtTheirSize();
+    void largeStatesLeaveTheWindowWhole_data();
+    void largeStatesLeaveTheWindowWhole();
+    void openAndSaveThroughTheFilePrompt();
+};
+
+void WaylandWindowTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+}
+
+void WaylandWindowTest::windowsMapAtTheirSize_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<QSize>("clientArea");
+    QTest::newRow("main window") << false << QSize(251, 217);
+    QTest::newRow("About window") << true << QSize(253, 218);
+}
+
+void WaylandWindowTest::windowsMapAtTheirSize()
+{
+    QFETCH(bool, about);
+    QFETCH(QSize, clientArea);
+    Harness h;
+    h.window.show();
+    if (about)
+        h.window.abt->trigger();
+    QWidget *window = &h.window;
+    if (about) {
+        QTRY_VERIFY(h.about.window());
+        window = h.about.window();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto *frame = window->findChild<ClientAreaFrame *>();
+    QVERIFY(frame);
+    QCOMPARE(frame->client()->size(), clientArea);
+    QCOMPARE(frame->size(), clientArea);
+    QCOMPARE(frame->client()->pos(), QPoint(0, 0));
+}
+
+void WaylandWindowTest::largeStatesLeaveTheWindowWhole_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("main window maximized") << false << Qt::WindowMaximized;
+    QTest::newRow("main window full screen") << false << Qt::WindowFullScreen;
+    QTest::newRow("About window maximized") << true << Qt::WindowMaximized;
+    QTest::newRow("About window full screen") << true << Qt::WindowFullScreen;
+}
+
+void WaylandWindowTest::largeStatesLeaveTheWindowWhole()
+{
+    QFETCH(bool, about);
+    QFETCH(Qt::WindowState, state);
+    Harness h;
+    h.window.show();
+    QWidget *window = &h.window;
+    if (about) {
+        h.window.abt_Click();
+        window = h.about.window();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *frame = window->findChild<ClientAreaFrame *>();
+    const QSize designed = window->size();
+    const QSize clientArea = frame->client()->size();
+    const QList<QRect> places = clientLayout(frame);
+
+    window->setWindowState(state);
+    QTest::qWait(300); // the compositor answers with the size it gives
+    // Something to paint: weston checks the frame after its answer, and would end us for it.
+    h.window.hsGold->setValue(4321);
+    window->update();
+    QTest::qWait(300);
+    QTRY_VERIFY(window->width() > designed.width() && window->height() > designed.height());
+
+    // The client area is one unit at its layout, wholly inside the frame, which fills the window.
+    QCOMPARE(frame->client()->size(), clientArea);
+    QCOMPARE(clientLayout(frame), places);
+    QVERIFY(frame->rect().contains(frame->client()->geometry()));
+    QVERIFY(frame->width() > clientArea.width());
+    QCOMPARE(h.window.txtGold->text(), QStringLiteral("4321"));
+
+    window->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(window->size(), designed);
+    QTRY_COMPARE(frame->client()->pos(), QPoint(0, 0));
+    QTest::qWait(300);
+    QVERIFY(window->isVisible());
+}
+
+void WaylandWindowTest::openAndSaveThroughTheFilePrompt()
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("game.zs1");
+    writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0}));
+    Harness h;
+    h.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+
+    h.files.answers << QString::fromStdString(path);
+    h.window.open->trigger();
+    QTRY_COMPARE(h.window.txtGold->text(), QStringLiteral("1000"));
+    QCOMPARE(h.files.asked, 1);
+    QCOMPARE(h.window.hsGold->value(), 1000);
+
+    h.window.txtGold->setText(QStringLiteral("1500"));
+    h.window.Save->trigger();
+    const auto expected = saveStateBytes(SaveStateSize, {0xDC, 0x05, 0, 0});
+    QTRY_VERIFY(readFile(path) == expected);
+    QVERIFY(h.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(WaylandWindowTest)
+#include "wayland_window_test.moc"
