@@ -3,6 +3,7 @@
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,12 @@ void AboutWindowTest::looksAsDesigned()
     QCOMPARE(about.Command1->geometry(), QRect(104, 136, 49, 25));
     QVERIFY(!about.isModal());
     QVERIFY(!about.parentWidget());
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+    const QWidget *picture = about.Command1->parentWidget();
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture))->role(),
+             QAccessible::Graphic);
+    QVERIFY(picture->accessibleDescription().contains(QLatin1String("PURLEX")));
 }
 
 void AboutWindowTest::aboutTwiceShowsOneWindow()

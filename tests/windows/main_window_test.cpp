@@ -5,6 +5,7 @@
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,13 @@ void MainWindowTest::startState()
     QCOMPARE(w.Label1->buddy(), w.txtGold);
     QCOMPARE(w.txtGold->accessibleName(), QStringLiteral("Money"));
     QCOMPARE(w.hsGold->accessibleName(), QStringLiteral("Money"));
+    QVERIFY(w.hsGold->accessibleDescription().contains(QLatin1String(" 1,")));
+    QVERIFY(w.hsGold->accessibleDescription().contains(QLatin1String(" 10.")));
+    const QWidget *picture = w.Label1->parentWidget();
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture))->role(),
+             QAccessible::Graphic);
+    QVERIFY(!picture->accessibleName().isEmpty());
+    QVERIFY(picture->accessibleDescription().contains(QLatin1String("coins")));
 
     // Focus starts in the text box, Tab moves to the scroll bar, and the label is never visited.
     w.show();
@@ -116,6 +124,10 @@ void MainWindowTest::startState()
     QCOMPARE(QApplication::focusWidget(), w.hsGold);
     QCOMPARE(w.Label1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w.txtGold->text(), QString()); // nothing shows 0 until the value changes
+
+    // Outside Wayland the window keeps its size and offers no maximize.
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
 void MainWindowTest::menuAndWiring()
