@@ -23,7 +23,7 @@ using namespace purlex::testing;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr std::size_t FieldOffset = purlex::MoneyFieldPosition - 1;
+constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
 
 // One main window with its stand-ins and a folder of real save states.
 struct Harness {
