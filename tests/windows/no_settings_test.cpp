@@ -45,6 +45,14 @@ void whenTheDialogShows(std::function<void(QFileDialog *)> answer)
     });
 }
 
+// The program as it runs, with the real file dialog.
+struct Program {
+    DialogFilePrompt files;
+    RecordingMessageSink messages;
+    AboutInstance about;
+    frmMAin window{files, messages, about};
+};
+
 } // namespace
 
 class NoSettingsTest : public QObject {
@@ -67,11 +75,8 @@ void NoSettingsTest::openCancelAndSaveWriteNothingOutside()
     const auto path = saves.file("game.zst");
     writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0}));
 
-    DialogFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
-
+    Program program;
+    frmMAin &window = program.window;
     QString startedIn;
     whenTheDialogShows([&](QFileDialog *dialog) {
         startedIn = dialog->directory().absolutePath();
@@ -91,7 +96,7 @@ void NoSettingsTest::openCancelAndSaveWriteNothingOutside()
 
     window.txtGold->setText(QStringLiteral("1234"));
     window.Save_Click();
-    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(program.messages.shown, QStringList());
     QCOMPARE(readFile(path)[purlex::MoneyFieldOffset], std::uint8_t(0xD2));
 
     QCOMPARE(filesUnder(root_), QStringList());
@@ -108,16 +113,13 @@ void NoSettingsTest::aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts()
     }
     const auto before = readFile(stored.string());
 
-    DialogFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
+    Program program;
     QString startedIn;
     whenTheDialogShows([&](QFileDialog *dialog) {
         startedIn = dialog->directory().absolutePath();
         dialog->reject();
     });
-    window.open_Click();
+    program.window.open_Click();
     QCOMPARE(startedIn, QDir::homePath());
     QCOMPARE(readFile(stored.string()), before);
     std::filesystem::remove(stored);
