@@ -163,6 +163,7 @@ TEST(MoneyToSave, LeadingNumberRoundedAndWithinTheMoneyRange)
         {"9999", 9999},
         {"-5", std::nullopt, FailureNumber::OutOfMoneyRange},
         {"10000", std::nullopt, FailureNumber::OutOfMoneyRange},
+        {"9999.5", std::nullopt, FailureNumber::OutOfMoneyRange}, // rounds to even: 10000
         {"40000", std::nullopt, FailureNumber::Overflow},
     };
     for (const auto &row : cases) {
