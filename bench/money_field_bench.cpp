@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,7 +24,18 @@ namespace {
 
 using namespace purlex;
 
-constexpr off_t FieldOffset = MoneyFieldPosition - 1;
+constexpr off_t FieldOffset = MoneyFieldOffset;
+
+// The floor for a safe open: look at the path first, so that a device is never opened, then
+// open it. Confirming afterwards that it is the same file is Purlex's own cost.
+int lookThenOpen(const std::string &path, int flags)
+{
+    struct statx looked {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_INO, &looked) != 0 ||
+        !S_ISREG(looked.stx_mode))
+        return -1;
+    return ::open(path.c_str(), flags);
+}
 
 // The two files, made once in PURLEX_BENCH_DIR (default: the system's temporary folder).
 struct Files {
@@ -61,7 +73,7 @@ void RawRead(benchmark::State &state)
 {
     const std::string &path = files().paths[state.range(0)];
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = lookThenOpen(path, O_RDONLY | O_CLOEXEC);
         std::int32_t value = 0;
         if (fd < 0 || ::pread(fd, &value, sizeof value, FieldOffset) != sizeof value)
             state.SkipWithError("raw read failed");
@@ -89,7 +101,7 @@ void RawWrite(benchmark::State &state)
     const std::string &path = files().paths[state.range(0)];
     const std::int16_t value = 1234;
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = lookThenOpen(path, O_RDWR | O_CLOEXEC);
         if (fd < 0 || ::pwrite(fd, &value, sizeof value, FieldOffset) != sizeof value ||
             ::fsync(fd) != 0)
             state.SkipWithError("raw write failed");

@@ -27,6 +27,6 @@ void SaveStateMoneyField::write(std::int16_t value)
     files_.put(SaveStateFileNumber, MoneyFieldPosition, bytes);
 }
 
-void SaveStateMoneyField::close() { files_.close(SaveStateFileNumber); }
+void SaveStateMoneyField::close() noexcept { files_.close(SaveStateFileNumber); }
 
 } // namespace purlex

@@ -10,7 +10,8 @@
 
 namespace purlex {
 
-inline constexpr long long MoneyFieldPosition = 76568; // 1-based; offset 76567 (0x12B17)
+inline constexpr long long MoneyFieldPosition = 76568; // 1-based
+inline constexpr long long MoneyFieldOffset = MoneyFieldPosition - 1; // 76567 (0x12B17)
 inline constexpr std::size_t MoneyReadWidth = 4;       // signed 32-bit, little-endian
 inline constexpr std::size_t MoneyWriteWidth = 2;      // signed 16-bit, little-endian
 inline constexpr int SaveStateFileNumber = 1;
@@ -23,7 +24,7 @@ public:
     void open(const std::string &path, FileAccess access);
     std::int32_t read();
     void write(std::int16_t value);
-    void close();
+    void close() noexcept;
 
 private:
     FileTable &files_;

@@ -3,6 +3,7 @@
 // The money amount and the two rules that keep the scroll bar and the text box in step.
 // The rules are plain functions so that the window and the tests apply the same ones.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,8 +32,13 @@ private:
     std::int16_t value_ = MoneyMin;
 };
 
-// Sync rule 1: the text for a value.
+// Sync rule 1: the text for a value. A text box that already shows it is left alone, so
+// that its caret and undo history stay where the user left them.
 std::string moneyTextFor(std::int16_t value);
+// Where the caret goes when a text box's text is really rewritten ("07" becomes "7"): the same
+// number of characters from the end as before, so that typing goes on where it was.
+std::size_t caretAfterRewrite(std::size_t oldLength, std::size_t oldCaret, std::size_t newLength);
+
 // Sync rule 2: the value a text asks for, or nothing when it names no amount in range; such a
 // text is left as typed and the value as it was.
 std::optional<std::int16_t> moneyValueFor(std::string_view text);
@@ -41,20 +47,26 @@ std::optional<std::int16_t> moneyValueFor(std::string_view text);
 // (Overflow or OutOfMoneyRange) when that lies outside the money range.
 std::int16_t moneyToSave(std::string_view text);
 
-// The value and the text, kept in step by the two rules with no window around them.
+// The value and the text with its caret, kept in step by the two rules with no window around
+// them. Its change callback points into it, so it is neither copied nor moved.
 class MoneyAmount {
 public:
     MoneyAmount();
+    MoneyAmount(const MoneyAmount &) = delete;
+    MoneyAmount &operator=(const MoneyAmount &) = delete;
+
     std::int16_t value() const noexcept { return value_.get(); }
     const std::string &text() const noexcept { return text_; }
+    std::size_t caret() const noexcept { return caret_; }
     // As the scroll bar does: throws for an amount outside the range.
     void setValue(std::int16_t value) { value_.set(value); }
-    // As the user typing does.
-    void setText(std::string text);
+    // As one keystroke or paste does: the new text, with the caret where the edit left it.
+    void setText(std::string text, std::size_t caret);
 
 private:
     MoneyValue value_;
     std::string text_;
+    std::size_t caret_ = 0;
 };
 
 } // namespace purlex

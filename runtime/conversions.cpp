@@ -9,13 +9,6 @@
 namespace purlex {
 namespace {
 
-std::string shortest(double number)
-{
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return error == std::errc{} ? std::string(buffer, end) : std::string("?");
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -74,8 +67,7 @@ std::int16_t textToValue(std::string_view text)
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
     if (trimmed.empty() || decimalLength(trimmed) != trimmed.size())
-        throw RuntimeFailure(FailureNumber::NotANumber,
-                             "\"" + std::string(text) + "\" is not a number.");
+        throw RuntimeFailure(FailureNumber::NotANumber);
     return doubleToValue(parseDecimal(trimmed));
 }
 
@@ -95,8 +87,7 @@ std::int16_t doubleToValue(double number)
     const double rounded = std::nearbyint(number);
     if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
           rounded <= std::numeric_limits<std::int16_t>::max()))
-        throw RuntimeFailure(FailureNumber::Overflow,
-                             "The number " + shortest(number) + " lies outside -32768 to 32767.");
+        throw RuntimeFailure(FailureNumber::Overflow);
     return static_cast<std::int16_t>(rounded);
 }
 
@@ -104,10 +95,7 @@ std::int16_t storedToValue(std::int32_t stored)
 {
     if (stored < std::numeric_limits<std::int16_t>::min() ||
         stored > std::numeric_limits<std::int16_t>::max())
-        throw RuntimeFailure(FailureNumber::Overflow,
-                             "The number " + std::to_string(stored) +
-                                 " lies outside -32768 to 32767.",
-                             {}, stored);
+        throw RuntimeFailure(FailureNumber::Overflow, {}, stored);
     return static_cast<std::int16_t>(stored);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <vector>
@@ -12,48 +11,38 @@
 namespace purlex {
 namespace {
 
-std::string quoted(const std::string &path) { return "\"" + path + "\""; }
-
-std::string kindOf(mode_t mode)
+// Retries a call that reports failure as non-zero when a signal interrupted it.
+template <typename Call>
+auto retryingInterrupted(Call &&call)
 {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
-}
-
-[[noreturn]] void failIo(const std::string &path, const char *what, int error)
-{
-    throw RuntimeFailure(FailureNumber::IoError,
-                         "Could not " + std::string(what) + " " + quoted(path) + ": " +
-                             std::strerror(error) + ".",
-                         path, error);
-}
-
-[[noreturn]] void failTooShort(const std::string &path, long long size, off_t offset,
-                               std::size_t count, const char *verb)
-{
-    throw RuntimeFailure(FailureNumber::FileTooShort,
-                         "The file " + quoted(path) + " is too short: it holds " +
-                             std::to_string(size) + " bytes, and bytes " +
-                             std::to_string(offset + 1) + " to " +
-                             std::to_string(offset + static_cast<off_t>(count)) + " were to be " +
-                             verb + ".",
-                         path, size);
-}
-
-int statRetrying(SystemCalls &calls, int fd, FileStatus &status)
-{
-    int result;
+    decltype(call()) result;
     do {
-        result = calls.fstat(fd, &status);
-    } while (result != 0 && errno == EINTR);
+        result = call();
+    } while (result < 0 && errno == EINTR);
     return result;
+}
+
+// Why the system would not let a path be looked at or opened.
+[[noreturn]] void failToOpen(const std::string &path, int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        throw RuntimeFailure(FailureNumber::FileNotFound, path, error);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw RuntimeFailure(FailureNumber::PermissionDenied, path, error);
+    case EISDIR:
+        throw RuntimeFailure(FailureNumber::NotRegularFile, path, S_IFDIR);
+    default:
+        throw RuntimeFailure(FailureNumber::CannotOpen, path, error);
+    }
+}
+
+[[noreturn]] void failIo(const std::string &path, int error)
+{
+    throw RuntimeFailure(FailureNumber::IoError, path, error);
 }
 
 off_t offsetOf(long long position, std::size_t count, const std::string &path)
@@ -61,10 +50,7 @@ off_t offsetOf(long long position, std::size_t count, const std::string &path)
     if (position < 1 || static_cast<unsigned long long>(position) - 1 >
                             static_cast<unsigned long long>(
                                 std::numeric_limits<off_t>::max() - static_cast<off_t>(count)))
-        throw RuntimeFailure(FailureNumber::BadPosition,
-                             "Byte position " + std::to_string(position) + " lies outside " +
-                                 quoted(path) + ".",
-                             path, position);
+        throw RuntimeFailure(FailureNumber::BadPosition, path, position);
     return static_cast<off_t>(position - 1);
 }
 
@@ -81,58 +67,39 @@ FileTable::~FileTable()
 void FileTable::open(int number, const std::string &path, FileAccess access)
 {
     if (isOpen(number))
-        throw RuntimeFailure(FailureNumber::FileAlreadyOpen,
-                             "File number " + std::to_string(number) + " is already open.", path);
+        throw RuntimeFailure(FailureNumber::FileAlreadyOpen, path, number);
     if (path.empty())
-        throw RuntimeFailure(FailureNumber::NoFileName, "No file has been chosen.");
+        throw RuntimeFailure(FailureNumber::NoFileName);
+    // The system would read the path only up to a NUL, which names some other file.
+    if (path.find('\0') != std::string::npos)
+        throw RuntimeFailure(FailureNumber::FileNotFound, path, ENOENT);
 
-    // Never O_CREAT: a missing file is a failure, not an empty save state. O_NONBLOCK keeps a
-    // FIFO from blocking the open until something writes to it.
+    // Look before opening: opening a device can act on it (a serial line, a tape), so anything
+    // but a regular file is refused unopened.
+    FileStatus looked{};
+    if (retryingInterrupted([&] { return calls_.stat(path.c_str(), &looked); }) != 0)
+        failToOpen(path, errno);
+    if (!S_ISREG(looked.type))
+        throw RuntimeFailure(FailureNumber::NotRegularFile, path, looked.type);
+
+    // Never O_CREAT: a missing file is a failure, not an empty save state. O_NONBLOCK and
+    // O_NOCTTY keep a FIFO or terminal swapped in after the look from blocking or taking over.
     const int flags = (access == FileAccess::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY |
                       O_CLOEXEC;
-    int fd;
-    do {
-        fd = calls_.open(path.c_str(), flags);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = retryingInterrupted([&] { return calls_.open(path.c_str(), flags); });
+    if (fd < 0)
+        failToOpen(path, errno);
 
-    if (fd < 0) {
-        const int error = errno;
-        switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            throw RuntimeFailure(FailureNumber::FileNotFound,
-                                 "The file " + quoted(path) + " does not exist.", path, error);
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            throw RuntimeFailure(FailureNumber::PermissionDenied,
-                                 "Permission to open " + quoted(path) + " for " +
-                                     (access == FileAccess::Read ? "reading" : "writing") +
-                                     " was denied.",
-                                 path, error);
-        case EISDIR:
-            throw RuntimeFailure(FailureNumber::NotRegularFile,
-                                 quoted(path) + " is a folder, not a file.", path, error);
-        default:
-            throw RuntimeFailure(FailureNumber::CannotOpen,
-                                 "The file " + quoted(path) + " cannot be opened: " +
-                                     std::strerror(error) + ".",
-                                 path, error);
-        }
-    }
-
-    FileStatus status{};
-    if (statRetrying(calls_, fd, status) != 0) {
+    // The file opened must be the one looked at.
+    FileStatus opened{};
+    if (retryingInterrupted([&] { return calls_.fstat(fd, &opened); }) != 0) {
         const int error = errno;
         calls_.close(fd);
-        failIo(path, "examine", error);
+        failIo(path, error);
     }
-    if (!S_ISREG(status.type)) {
+    if (!S_ISREG(opened.type) || opened.device != looked.device || opened.inode != looked.inode) {
         calls_.close(fd);
-        throw RuntimeFailure(FailureNumber::NotRegularFile,
-                             quoted(path) + " is " + kindOf(status.type) +
-                                 ", not a regular file.",
-                             path);
+        throw RuntimeFailure(FailureNumber::FileChanged, path);
     }
     files_.emplace(number, OpenFile{fd, path, access});
 }
@@ -141,16 +108,15 @@ const FileTable::OpenFile &FileTable::file(int number) const
 {
     const auto found = files_.find(number);
     if (found == files_.end())
-        throw RuntimeFailure(FailureNumber::FileNotOpen,
-                             "File number " + std::to_string(number) + " is not open.");
+        throw RuntimeFailure(FailureNumber::FileNotOpen, {}, number);
     return found->second;
 }
 
 long long FileTable::sizeOf(const OpenFile &file) const
 {
     FileStatus status{};
-    if (statRetrying(calls_, file.fd, status) != 0)
-        failIo(file.path, "examine", errno);
+    if (retryingInterrupted([&] { return calls_.fstat(file.fd, &status); }) != 0)
+        failIo(file.path, errno);
     return status.size;
 }
 
@@ -163,11 +129,10 @@ void FileTable::readFully(const OpenFile &file, off_t offset, std::span<std::byt
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            failIo(file.path, "read", errno);
+            failIo(file.path, errno);
         }
-        if (got == 0) {
-            failTooShort(file.path, sizeOf(file), offset, bytes.size(), "read");
-        }
+        if (got == 0)
+            throw RuntimeFailure(FailureNumber::FileTooShort, file.path, sizeOf(file));
         done += static_cast<std::size_t>(got);
     }
 }
@@ -183,14 +148,12 @@ void FileTable::put(int number, long long position, std::span<const std::byte> b
     const OpenFile &open = file(number);
     const off_t offset = offsetOf(position, bytes.size(), open.path);
     if (open.access != FileAccess::ReadWrite)
-        throw RuntimeFailure(FailureNumber::PermissionDenied,
-                             "The file " + quoted(open.path) + " was opened for reading only.",
-                             open.path);
+        throw RuntimeFailure(FailureNumber::PermissionDenied, open.path, EBADF);
 
     // pwrite past the end would extend the file; refuse before touching it.
     const long long size = sizeOf(open);
     if (size < offset + static_cast<long long>(bytes.size()))
-        failTooShort(open.path, size, offset, bytes.size(), "written");
+        throw RuntimeFailure(FailureNumber::FileTooShort, open.path, size);
 
     // Kept so that a write that fails halfway can be undone: the file must end up holding
     // either all of the old bytes or all of the new ones.
@@ -202,15 +165,15 @@ void FileTable::put(int number, long long position, std::span<const std::byte> b
         std::vector<std::byte> check(bytes.size());
         readFully(open, offset, check);
         if (!std::equal(check.begin(), check.end(), bytes.begin()))
-            throw RuntimeFailure(FailureNumber::WriteNotVerified,
-                                 "The bytes written to " + quoted(open.path) +
-                                     " did not read back the same.",
-                                 open.path);
-    } catch (const RuntimeFailure &) {
+            throw RuntimeFailure(FailureNumber::WriteNotVerified, open.path);
+    } catch (const RuntimeFailure &failure) {
         try {
             writeFully(open, offset, original);
         } catch (const RuntimeFailure &) {
-            // The first failure is the one to report; there is nothing more to try.
+            // Neither the new bytes nor the old ones are known to be on disk, and the user
+            // must hear that, not that the file is as it was.
+            throw RuntimeFailure(FailureNumber::WriteNotUndone, open.path,
+                                 failure.number() == FailureNumber::IoError ? failure.detail() : 0);
         }
         throw;
     }
@@ -226,32 +189,26 @@ void FileTable::writeFully(const OpenFile &file, off_t offset,
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
-            failIo(file.path, "write to", errno);
+            failIo(file.path, errno);
         }
         if (wrote == 0)
-            failIo(file.path, "write to", EIO);
+            failIo(file.path, EIO);
         done += static_cast<std::size_t>(wrote);
     }
-
-    int synced;
-    do {
-        synced = calls_.fsync(file.fd);
-    } while (synced != 0 && errno == EINTR);
-    if (synced != 0)
-        failIo(file.path, "flush to disk", errno);
+    if (retryingInterrupted([&] { return calls_.fsync(file.fd); }) != 0)
+        failIo(file.path, errno);
 }
 
-void FileTable::close(int number)
+void FileTable::close(int number) noexcept
 {
     const auto found = files_.find(number);
     if (found == files_.end())
         return;
-    const OpenFile closing = std::move(found->second);
+    const int fd = found->second.fd;
     files_.erase(found);
-    // On Linux the descriptor is gone even when close reports EINTR, so it must not be retried;
-    // anything written was already flushed and read back by put().
-    if (calls_.close(closing.fd) != 0 && errno != EINTR)
-        failIo(closing.path, "close", errno);
+    // What close reports changes nothing: on Linux the descriptor is gone whatever it says (so
+    // it is never retried), a read is done, and a write was flushed and read back by put().
+    calls_.close(fd);
 }
 
 } // namespace purlex

@@ -22,17 +22,19 @@ public:
     FileTable(const FileTable &) = delete;
     FileTable &operator=(const FileTable &) = delete;
 
-    // Opens an existing regular file; anything else (missing, a folder, a FIFO, a device) fails
-    // at once, without waiting on the other end of a pipe.
+    // Opens an existing regular file. Anything else (missing, a folder, a FIFO, a device) is
+    // refused before it is opened, and a file swapped in between the look and the open is
+    // refused after it.
     void open(int number, const std::string &path, FileAccess access);
     // Fills `bytes` from 1-based `position`; fails if the file ends before the last of them.
     void get(int number, long long position, std::span<std::byte> bytes);
     // Writes `bytes` at 1-based `position`, flushes them to disk and reads them back; fails,
     // changing nothing, if they would not all lie inside the file. A write that fails partway
-    // is undone as far as the disk allows.
+    // is undone as far as the disk allows; when it cannot be, the failure says so.
     void put(int number, long long position, std::span<const std::byte> bytes);
     // Closing a number that is not open does nothing, as a command closes what it may have opened.
-    void close(int number);
+    // Never fails: what was read or written is complete before the file is closed.
+    void close(int number) noexcept;
     bool isOpen(int number) const { return files_.contains(number); }
 
 private:

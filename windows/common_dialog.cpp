@@ -1,7 +1,12 @@
 #include "windows/common_dialog.h"
 
 #include "runtime/failure.h"
+#include "windows/local_path.h"
 #include "windows/user_prompts.h"
+
+#include <QFile>
+
+QString CommonDialog::fileName() const { return QFile::decodeName(localPath_); }
 
 QStringList CommonDialog::nameFilters(const QString &filter)
 {
@@ -23,8 +28,8 @@ QStringList CommonDialog::nameFilters(const QString &filter)
 void CommonDialog::showOpen(QWidget *parent)
 {
     const QString chosen =
-        prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")), fileName_);
+        prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")), fileName());
     if (chosen.isEmpty())
-        throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled, "No file was chosen.");
-    fileName_ = chosen;
+        throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled);
+    localPath_ = localPathOfChosenName(chosen);
 }

@@ -6,17 +6,17 @@
 #include "runtime/skip_on_failure.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
+#include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
+#include "windows/local_path.h"
 #include "windows/money_scroll_bar.h"
 #include "windows/twips.h"
 #include "windows/user_prompts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,7 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <filesystem>
 #include <utility>
 
 using purlex::FailureNumber;
@@ -44,13 +44,22 @@ constexpr int MoneyTextLength = 4;
 
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
 
-std::string localPath(const QString &name) { return QFile::encodeName(name).toStdString(); }
-
-QString shown(const QString &file) { return QDir::toNativeSeparators(file); }
-
-QString systemCause(const RuntimeFailure &failure)
+// The text as the money rules read it: a digit of any script counts as that digit, so that
+// what the box shows is what is saved.
+std::string moneyDigits(const QString &text)
 {
-    return QString::fromLocal8Bit(std::strerror(static_cast<int>(failure.detail())));
+    QString ascii;
+    ascii.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int digit = c >= 0x80 && QChar::category(c) == QChar::Number_DecimalDigit
+                              ? QChar::digitValue(c)
+                              : -1;
+        if (digit >= 0)
+            ascii += QChar(u'0' + digit);
+        else
+            ascii += QString::fromUcs4(&c, 1);
+    }
+    return ascii.toStdString();
 }
 
 // The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
@@ -66,13 +75,16 @@ QFont fittingFont(QFont font, const QString &caption, QSize box)
     return font;
 }
 
-// The one local file a drop carries, or an empty string for anything else.
-QString droppedFile(const QMimeData *data)
+// The one local file a drop carries, as the bytes of its path; empty for anything else.
+QByteArray droppedFile(const QMimeData *data)
 {
-    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+    if (!data->hasUrls() || data->urls().size() != 1)
         return {};
-    const QString path = data->urls().front().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
+    const QByteArray path = localPathOfUrl(data->urls().front());
+    std::error_code ignored;
+    return path.isEmpty() || std::filesystem::is_directory(path.toStdString(), ignored)
+               ? QByteArray()
+               : path;
 }
 
 } // namespace
@@ -129,6 +141,7 @@ void frmMAin::createControls()
     Label1->setGeometry(Label1Place.pixels());
     Label1->setAutoFillBackground(true);
     Label1->setPalette(colours);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setBuddy(txtGold);
 
     setTabOrder(txtGold, hsGold);
@@ -162,13 +175,22 @@ void frmMAin::createMenus()
 
 void frmMAin::hsGold_Change()
 {
-    txtGold->setText(QString::fromStdString(purlex::moneyTextFor(static_cast<std::int16_t>(hsGold->value()))));
+    const QString text = QString::fromStdString(
+        purlex::moneyTextFor(static_cast<std::int16_t>(hsGold->value())));
+    const QString shown = txtGold->text();
+    if (shown == text)
+        return; // rewriting it anyway would throw away the caret and the undo history
+    const auto caret = purlex::caretAfterRewrite(static_cast<std::size_t>(shown.size()),
+                                                 static_cast<std::size_t>(txtGold->cursorPosition()),
+                                                 static_cast<std::size_t>(text.size()));
+    txtGold->setText(text);
+    txtGold->setCursorPosition(static_cast<int>(caret));
 }
 
 void frmMAin::txtGold_Change()
 {
     // A text that names no amount (empty, "-", letters) is left as typed, with the bar where it is.
-    if (const auto value = purlex::moneyValueFor(txtGold->text().toStdString()))
+    if (const auto value = purlex::moneyValueFor(moneyDigits(txtGold->text())))
         setScrollValue(*value);
 }
 
@@ -182,45 +204,42 @@ void frmMAin::open_Click()
 {
     purlex::SkipOnFailure steps;
     steps.run([&] { dlgMain.showOpen(this); });
-    if (steps.lastNumber() != 0)
-        return; // cancelled: nothing changes
+    if (steps.lastNumber() == static_cast<int>(FailureNumber::Cancelled))
+        return; // nothing changes
+    if (const auto &failure = steps.firstFailure()) {
+        const QString chosen = QFile::decodeName(QByteArray::fromStdString(failure->path()));
+        messages_.showFailure(this, FailureMessages::forFailure(Command::Open, *failure, chosen));
+        return;
+    }
     loadChosenFile();
 }
 
 void frmMAin::loadChosenFile()
 {
-    const QString name = dlgMain.fileName();
+    const std::string path = dlgMain.localPath().toStdString();
     purlex::SkipOnFailure steps;
-    steps.run([&] { field_.open(localPath(name), purlex::FileAccess::Read); });
+    steps.run([&] { field_.open(path, purlex::FileAccess::Read); });
     // If the open failed, so does the read, and the bar goes back to the amount last read.
     steps.run([&] { lngGold = field_.read(); });
     steps.run([&] { setScrollValue(purlex::storedToValue(lngGold)); });
-    steps.run([&] { field_.close(); });
+    field_.close();
     if (const auto &failure = steps.firstFailure())
-        messages_.showFailure(this, openFailureMessage(*failure, name));
+        messages_.showFailure(
+            this, FailureMessages::forFailure(Command::Open, *failure, dlgMain.fileName()));
 }
 
 void frmMAin::Save_Click()
 {
-    const QString name = dlgMain.fileName();
     try {
-        field_.open(localPath(name), purlex::FileAccess::ReadWrite);
-        const std::int16_t value = purlex::moneyToSave(txtGold->text().toStdString());
-        field_.write(value);
-        field_.close();
+        field_.open(dlgMain.localPath().toStdString(), purlex::FileAccess::ReadWrite);
+        field_.write(purlex::moneyToSave(moneyDigits(txtGold->text())));
     } catch (const RuntimeFailure &failure) {
-        closeQuietly();
-        messages_.showFailure(this, saveFailureMessage(failure, name));
-    }
-}
-
-void frmMAin::closeQuietly()
-{
-    try {
         field_.close();
-    } catch (const RuntimeFailure &) {
-        // The failure that brought us here is the one worth telling.
+        messages_.showFailure(this, FailureMessages::forFailure(Command::Save, failure,
+                                                                dlgMain.fileName(), txtGold->text()));
+        return;
     }
+    field_.close();
 }
 
 void frmMAin::exit_Click()
@@ -239,72 +258,17 @@ void frmMAin::dragEnterEvent(QDragEnterEvent *event)
 
 void frmMAin::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedFile(event->mimeData());
+    const QByteArray path = droppedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    dlgMain.setFileName(path);
-    loadChosenFile();
-}
-
-QString frmMAin::openFailureMessage(const RuntimeFailure &failure, const QString &file) const
-{
-    switch (failure.number()) {
-    case FailureNumber::FileNotFound:
-        return tr("The save state %1 could not be opened because it does not exist.").arg(shown(file));
-    case FailureNumber::NotRegularFile:
-        return tr("%1 could not be opened because it is not a regular file.").arg(shown(file));
-    case FailureNumber::PermissionDenied:
-        return tr("You do not have permission to read the save state %1.").arg(shown(file));
-    case FailureNumber::FileTooShort:
-        return tr("The file %1 is too short to hold the money field: it has %2 bytes, and the "
-                  "field ends at byte %3.")
-            .arg(shown(file))
-            .arg(failure.detail())
-            .arg(purlex::MoneyFieldPosition + purlex::MoneyReadWidth - 1);
-    case FailureNumber::Overflow:
-    case FailureNumber::OutOfMoneyRange:
-        return tr("The save state %1 holds the amount %2, which lies outside 0 to 9999. The "
-                  "amount shown was not changed.")
-            .arg(shown(file))
-            .arg(lngGold);
-    case FailureNumber::IoError:
-    case FailureNumber::CannotOpen:
-        return tr("The save state %1 could not be read: %2.").arg(shown(file), systemCause(failure));
-    default:
-        return tr("The save state %1 could not be read: %2")
-            .arg(shown(file), QString::fromStdString(failure.what()));
-    }
-}
-
-QString frmMAin::saveFailureMessage(const RuntimeFailure &failure, const QString &file) const
-{
-    switch (failure.number()) {
-    case FailureNumber::NoFileName:
-        return tr("No save state has been opened yet. Open one first, then save.");
-    case FailureNumber::FileNotFound:
-        return tr("Nothing was saved: the save state %1 no longer exists.").arg(shown(file));
-    case FailureNumber::NotRegularFile:
-        return tr("Nothing was saved: %1 is not a regular file.").arg(shown(file));
-    case FailureNumber::PermissionDenied:
-        return tr("Nothing was saved: you do not have permission to write to %1.").arg(shown(file));
-    case FailureNumber::FileTooShort:
-        return tr("Nothing was saved: the file %1 is too short to hold the money field (it has "
-                  "%2 bytes).")
-            .arg(shown(file))
-            .arg(failure.detail());
-    case FailureNumber::Overflow:
-    case FailureNumber::OutOfMoneyRange:
-        return tr("Nothing was saved: the amount \"%1\" lies outside 0 to 9999.").arg(txtGold->text());
-    case FailureNumber::WriteNotVerified:
-        return tr("The money could not be saved to %1: the bytes read back after writing were not "
-                  "the ones written.")
-            .arg(shown(file));
-    case FailureNumber::IoError:
-    case FailureNumber::CannotOpen:
-        return tr("The money could not be saved to %1: %2.").arg(shown(file), systemCause(failure));
-    default:
-        return tr("The money could not be saved to %1: %2")
-            .arg(shown(file), QString::fromStdString(failure.what()));
-    }
+    // The program the drag came from waits until the drop returns, so the load, and any
+    // message it shows, comes after.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            dlgMain.setLocalPath(path);
+            loadChosenFile();
+        },
+        Qt::QueuedConnection);
 }

@@ -20,10 +20,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 
-namespace purlex {
-class RuntimeFailure;
-}
-
 class frmMAin : public QMainWindow {
     Q_OBJECT
 public:
@@ -63,9 +59,6 @@ private:
     void loadChosenFile();
     // The scroll bar would clamp an amount outside its range; the money value refuses it first.
     void setScrollValue(std::int16_t value);
-    void closeQuietly();
-    QString openFailureMessage(const purlex::RuntimeFailure &failure, const QString &file) const;
-    QString saveFailureMessage(const purlex::RuntimeFailure &failure, const QString &file) const;
 
     MessageSink &messages_;
     AboutInstance &about_;

@@ -5,13 +5,16 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 class FilePrompt {
 public:
     virtual ~FilePrompt() = default;
     // The chosen file, or an empty string when the user cancels. The dialog starts at
-    // `lastChosen` when there is one.
+    // `lastChosen` when there is one, else in the user's home.
     virtual QString askFileToOpen(QWidget *parent, const QString &nameFilters,
                                   const QString &lastChosen) = 0;
 };
@@ -22,14 +25,19 @@ public:
     virtual void showFailure(QWidget *parent, const QString &message) = 0;
 };
 
-// The real thing: Qt's file dialog and message box, both modal.
+// The real thing: Qt's file dialog, kept from reading or writing any settings of its own.
 class DialogFilePrompt final : public FilePrompt {
 public:
+    DialogFilePrompt();
     QString askFileToOpen(QWidget *parent, const QString &nameFilters,
                           const QString &lastChosen) override;
 };
 
+// The real thing: a modal message box.
 class BoxMessageSink final : public MessageSink {
 public:
     void showFailure(QWidget *parent, const QString &message) override;
 };
+
+// The box BoxMessageSink shows: a warning whose text is plain, never markup.
+std::unique_ptr<QMessageBox> failureBox(QWidget *parent, const QString &message);

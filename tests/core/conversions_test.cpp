@@ -102,8 +102,9 @@ TEST(LeadingNumber, Table)
 
 TEST(LeadingNumber, FullStopIsTheDecimalPointInEveryLocale)
 {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    // scripts/setup makes this locale.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not installed";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_DOUBLE_EQ(leadingNumber("2.5"), 2.5);
     EXPECT_EQ(textToValue("3.5"), 4);
     std::setlocale(LC_ALL, "C");

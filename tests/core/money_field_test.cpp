@@ -16,7 +16,7 @@ using namespace purlex::testing;
 
 namespace {
 
-constexpr std::size_t FieldOffset = MoneyFieldPosition - 1;
+constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
 
 class MoneyFieldTest : public ::testing::Test {
 protected:
@@ -131,7 +131,6 @@ TEST_F(MoneyFieldTest, TooShortNamesTheFileAndItsSize)
         EXPECT_EQ(failure.number(), FailureNumber::FileTooShort);
         EXPECT_EQ(failure.detail(), 100);
         EXPECT_EQ(failure.path(), path);
-        EXPECT_NE(std::string(failure.what()).find("100 bytes"), std::string::npos);
     }
 }
 
@@ -145,25 +144,69 @@ TEST_F(MoneyFieldTest, MissingPathIsNotCreated)
     EXPECT_EQ(failureOf([&] { field.open(folder.file("no/such/folder.zst"), FileAccess::Read); }),
               FailureNumber::FileNotFound);
     EXPECT_EQ(failureOf([&] { field.open("", FileAccess::ReadWrite); }), FailureNumber::NoFileName);
+
+    // The system would stop reading the path at the NUL, at a file that was not chosen.
+    writeFile(folder.file("game"), saveStateBytes(SaveStateSize));
+    EXPECT_EQ(failureOf([&] { field.open(folder.file("game") + '\0' + ".zst", FileAccess::ReadWrite); }),
+              FailureNumber::FileNotFound);
 }
 
-TEST_F(MoneyFieldTest, OnlyRegularFilesOpenAndNothingBlocks)
+TEST_F(MoneyFieldTest, AnythingButARegularFileIsRefusedUnopened)
 {
     const auto fifo = folder.file("pipe.zst");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto directory = folder.file("folder.zst");
     std::filesystem::create_directory(directory);
+    const auto device = folder.file("device.zst");
+    std::filesystem::create_symlink("/dev/null", device);
 
-    for (const auto &path : {fifo, directory, std::string("/dev/null")}) {
+    const struct {
+        std::string path;
+        mode_t kind;
+    } cases[] = {{fifo, S_IFIFO}, {directory, S_IFDIR}, {device, S_IFCHR}, {"/dev/null", S_IFCHR}};
+    for (const auto &row : cases) {
         for (const auto access : {FileAccess::Read, FileAccess::ReadWrite}) {
-            SCOPED_TRACE(path);
-            // Run on another thread so a blocking open fails the test instead of hanging it.
+            SCOPED_TRACE(row.path);
+            // On another thread, so that a blocking open fails the test instead of hanging it.
             auto attempt = std::async(std::launch::async, [&] {
-                FileTable own;
-                return failureOf([&] { own.open(SaveStateFileNumber, path, access); });
+                FaultySystemCalls calls;
+                FileTable own(calls);
+                try {
+                    own.open(SaveStateFileNumber, row.path, access);
+                } catch (const RuntimeFailure &failure) {
+                    return std::pair(calls.log(), std::optional(failure));
+                }
+                return std::pair(calls.log(), std::optional<RuntimeFailure>());
             });
             ASSERT_EQ(attempt.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-            EXPECT_EQ(attempt.get(), FailureNumber::NotRegularFile);
+            const auto [log, failure] = attempt.get();
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->number(), FailureNumber::NotRegularFile);
+            EXPECT_EQ(failure->detail(), row.kind);
+            EXPECT_EQ(log, std::vector<std::string>{"stat"}); // looked at, never opened
+        }
+    }
+}
+
+TEST_F(MoneyFieldTest, AFileSwappedInBetweenTheLookAndTheOpenIsRefused)
+{
+    const auto path = folder.file("game.zst");
+    const auto original = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
+    const auto other = folder.file("other.zst");
+    const auto fifo = folder.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto &swapIn : {other, fifo}) {
+        SCOPED_TRACE(swapIn);
+        writeFile(path, original);
+        writeFile(other, saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0}));
+        FaultySystemCalls calls;
+        calls.beforeOpen = [&] { std::filesystem::rename(swapIn, path); };
+        FileTable own(calls);
+        EXPECT_EQ(failureOf([&] { own.open(SaveStateFileNumber, path, FileAccess::ReadWrite); }),
+                  FailureNumber::FileChanged);
+        EXPECT_FALSE(own.isOpen(SaveStateFileNumber));
+        if (swapIn == fifo) {
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         }
     }
 }
@@ -195,20 +238,31 @@ TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
     EXPECT_EQ(std::filesystem::file_size(path), (4ull << 30) + 1);
 }
 
-TEST_F(MoneyFieldTest, AHalfDoneWriteIsUndone)
+TEST_F(MoneyFieldTest, AHalfDoneWriteIsUndoneOrSaidToBeNot)
 {
-    // open, fstat, fstat, pread (the old bytes), then the writes.
-    constexpr int FirstWrite = 5;
+    // After the open: fstat (the size), pread (the old bytes), then the writes.
+    constexpr int FirstWrite = 3;
     const auto path = folder.file("game.zst");
     const auto original = saveStateBytes(SaveStateSize, {0x11, 0x22, 0x33, 0x44});
+    auto withNew = original;
+    withNew[FieldOffset] = 0xE8;
+    withNew[FieldOffset + 1] = 0x03;
     const struct {
         const char *name;
+        int firstFault;
         int secondCall;
         int error;
+        FailureNumber failure;
+        bool undone;
     } cases[] = {
-        {"short write, then the rest fails", FirstWrite + 1, ENOSPC},
-        {"short write, rest written, flush fails", FirstWrite + 2, EIO},
-        {"written, read-back fails", FirstWrite + 3, EIO},
+        {"short write, then the rest fails", FaultySystemCalls::ShortTransfer, FirstWrite + 1,
+         ENOSPC, FailureNumber::IoError, true},
+        {"short write, rest written, flush fails", FaultySystemCalls::ShortTransfer,
+         FirstWrite + 2, EIO, FailureNumber::IoError, true},
+        {"written, read-back fails", FaultySystemCalls::ShortTransfer, FirstWrite + 3, EIO,
+         FailureNumber::IoError, true},
+        {"flush fails, and so does putting the old bytes back", EIO, FirstWrite + 2, EIO,
+         FailureNumber::WriteNotUndone, false},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -217,11 +271,20 @@ TEST_F(MoneyFieldTest, AHalfDoneWriteIsUndone)
         FileTable faulty(calls);
         SaveStateMoneyField field(faulty);
         field.open(path, FileAccess::ReadWrite);
-        calls.arm(FirstWrite - 2, FaultySystemCalls::ShortTransfer);
-        calls.also(row.secondCall - 2, row.error);
-        EXPECT_EQ(failureOf([&] { field.write(1000); }), FailureNumber::IoError);
+        calls.arm(row.firstFault == EIO ? FirstWrite + 1 : FirstWrite, row.firstFault);
+        calls.also(row.secondCall, row.error);
+        try {
+            field.write(1000);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const RuntimeFailure &failure) {
+            EXPECT_EQ(failure.number(), row.failure);
+            EXPECT_NE(failure.detail(), 0); // the system's cause travels with it
+        }
         EXPECT_TRUE(calls.triggered());
         field.close();
-        EXPECT_EQ(readFile(path), original);
+        if (row.undone)
+            EXPECT_EQ(readFile(path), original);
+        else
+            EXPECT_TRUE(readFile(path) == original || readFile(path) == withNew);
     }
 }

@@ -2,6 +2,9 @@
 #include "runtime/failure.h"
 
 #include "failure_of.h"
+#include "typing_cases.h"
+
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@ TEST(MoneyValue, RejectsOutOfRangeWithoutClampingAndReportsOnlyRealChanges)
 
 TEST(MoneyAmount, StartsAtZeroWithAnEmptyText)
 {
+    static_assert(!std::is_copy_constructible_v<MoneyAmount> && !std::is_move_constructible_v<MoneyAmount>,
+                  "its change callback points into it");
     MoneyAmount amount;
     EXPECT_EQ(amount.value(), 0);
     EXPECT_EQ(amount.text(), "");
@@ -37,52 +42,78 @@ TEST(MoneyAmount, StartsAtZeroWithAnEmptyText)
     EXPECT_EQ(amount.text(), "");
 }
 
-TEST(MoneyAmount, SyncRules)
+namespace {
+
+// Keys as a single-line text box takes them; each one is one change of the text.
+void typeKeys(MoneyAmount &amount, std::string_view keys, bool overAll = false)
 {
-    const struct {
-        const char *name;
-        int startValue;
-        const char *typed;
-        int value;
-        const char *text;
-    } cases[] = {
-        {"leading zero is rewritten", 0, "07", 7, "7"},
-        {"half rounds to even, up", 0, "3.5", 4, "4"},
-        {"half rounds to even, down", 0, "2.5", 2, "2"},
-        {"same value keeps 7.0", 7, "7.0", 7, "7.0"},
-        {"same value keeps leading space", 7, " 7", 7, " 7"},
-        {"rounds to the held value", 2, "2.5", 2, "2.5"},
-        {"empty is left alone", 500, "", 500, ""},
-        {"lone minus is left alone", 500, "-", 500, "-"},
-        {"letters are left alone", 500, "ab", 500, "ab"},
-        {"12ab is not a whole number", 500, "12ab", 500, "12ab"},
-        {"negative is outside the range", 500, "-5", 500, "-5"},
-        {"10000 is outside the range", 500, "10000", 500, "10000"},
-        {"9999 is the top", 500, "9999", 9999, "9999"},
-    };
-    for (const auto &row : cases) {
-        SCOPED_TRACE(row.name);
-        MoneyAmount amount;
-        if (row.startValue != 0)
-            amount.setValue(static_cast<std::int16_t>(row.startValue));
-        amount.setText(row.typed);
-        EXPECT_EQ(amount.value(), row.value);
-        EXPECT_EQ(amount.text(), row.text);
+    for (const char key : keys) {
+        std::string text = overAll ? std::string() : amount.text();
+        const std::size_t at = overAll ? 0 : amount.caret();
+        text.insert(at, 1, key);
+        amount.setText(std::move(text), at + 1);
+        overAll = false;
     }
 }
 
-TEST(MoneyAmount, ValueChangesRewriteTheText)
+void eraseBeforeCaret(MoneyAmount &amount, int count)
+{
+    for (int i = 0; i < count && amount.caret() > 0; ++i) {
+        std::string text = amount.text();
+        const std::size_t at = amount.caret() - 1;
+        text.erase(at, 1);
+        amount.setText(std::move(text), at);
+    }
+}
+
+} // namespace
+
+TEST(MoneyAmount, SyncRules)
+{
+    for (const auto &row : TypingCases) {
+        SCOPED_TRACE(row.name);
+        MoneyAmount amount;
+        amount.setValue(static_cast<std::int16_t>(row.start));
+        if (row.replace && *row.replace)
+            typeKeys(amount, row.replace, true);
+        else if (row.replace)
+            amount.setText("", 0);
+        if (row.caret >= 0)
+            amount.setText(amount.text(), static_cast<std::size_t>(row.caret));
+        eraseBeforeCaret(amount, row.erase);
+        typeKeys(amount, row.typed);
+        EXPECT_EQ(amount.value(), row.value);
+        EXPECT_EQ(amount.text(), row.text);
+        EXPECT_EQ(amount.caret(), static_cast<std::size_t>(row.caretAfter));
+    }
+}
+
+TEST(MoneyAmount, ValueChangesRewriteTheTextOnlyWhenItDiffers)
 {
     MoneyAmount amount;
     amount.setValue(250); // a drag
     EXPECT_EQ(amount.text(), "250");
     amount.setValue(MoneySmallStep + 250);
     EXPECT_EQ(amount.text(), "251");
-    amount.setText("7.0");
+    amount.setText("7.0", 3);
     EXPECT_EQ(amount.text(), "7");
     EXPECT_EQ(failureOf([&] { amount.setValue(10000); }), FailureNumber::OutOfMoneyRange);
     EXPECT_EQ(amount.value(), 7);
     EXPECT_EQ(amount.text(), "7");
+
+    // The text already shows the new value: the caret stays where the user put it.
+    amount.setText("17", 1);
+    EXPECT_EQ(amount.value(), 17);
+    EXPECT_EQ(amount.caret(), 1u);
+}
+
+TEST(MoneyAmount, CaretAfterARewriteKeepsItsDistanceFromTheEnd)
+{
+    EXPECT_EQ(caretAfterRewrite(2, 2, 1), 1u); // "07|" becomes "7|"
+    EXPECT_EQ(caretAfterRewrite(2, 1, 1), 0u); // "0|7" becomes "|7"
+    EXPECT_EQ(caretAfterRewrite(4, 0, 1), 0u); // more from the end than the new text holds
+    EXPECT_EQ(caretAfterRewrite(0, 0, 3), 3u); // an empty box gets its first text
+    EXPECT_EQ(caretAfterRewrite(2, 9, 3), 3u); // a caret past the end counts as at the end
 }
 
 TEST(MoneyAmount, EveryShortTextKeepsTheValueInRange)
@@ -95,7 +126,7 @@ TEST(MoneyAmount, EveryShortTextKeepsTheValueInRange)
     auto visit = [&](auto &&self, std::size_t length) -> void {
         if (length == text.size()) {
             ++seen;
-            ASSERT_NO_THROW(amount.setText(text)) << '"' << text << '"';
+            ASSERT_NO_THROW(amount.setText(text, text.size())) << '"' << text << '"';
             ASSERT_GE(amount.value(), MoneyMin) << '"' << text << '"';
             ASSERT_LE(amount.value(), MoneyMax) << '"' << text << '"';
             // The text either stays as typed or, after a change, shows the value.
@@ -132,6 +163,7 @@ TEST(MoneyToSave, LeadingNumberRoundedAndWithinTheMoneyRange)
         {"9999", 9999},
         {"-5", std::nullopt, FailureNumber::OutOfMoneyRange},
         {"10000", std::nullopt, FailureNumber::OutOfMoneyRange},
+        {"9999.5", std::nullopt, FailureNumber::OutOfMoneyRange}, // rounds to even: 10000
         {"40000", std::nullopt, FailureNumber::Overflow},
     };
     for (const auto &row : cases) {

@@ -80,7 +80,7 @@ TEST_F(PermissionTest, SavingInAnUnwritableFolderWorksInPlace)
               std::nullopt);
     chmod(folder.path().c_str(), 0755);
     auto expected = original;
-    expected[MoneyFieldPosition - 1] = 0xD2;
-    expected[MoneyFieldPosition] = 0x04;
+    expected[MoneyFieldOffset] = 0xD2;
+    expected[MoneyFieldOffset + 1] = 0x04;
     EXPECT_EQ(readFile(path), expected);
 }

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
-bool FaultySystemCalls::fails(bool canBeShort)
+bool FaultySystemCalls::fails(const char *name, bool canBeShort)
 {
     shortNow_ = false;
-    const auto armed = armed_.find(++calls_);
+    log_.emplace_back(name);
+    const auto armed = armed_.find(static_cast<int>(log_.size()));
     if (armed == armed_.end())
         return false;
     if (armed->second == ShortTransfer) {
@@ -19,36 +20,43 @@ bool FaultySystemCalls::fails(bool canBeShort)
     return true;
 }
 
+int FaultySystemCalls::stat(const char *path, purlex::FileStatus *status)
+{
+    return fails("stat", false) ? -1 : real_.stat(path, status);
+}
+
 int FaultySystemCalls::open(const char *path, int flags)
 {
-    return fails(false) ? -1 : real_.open(path, flags);
+    if (beforeOpen)
+        beforeOpen();
+    return fails("open", false) ? -1 : real_.open(path, flags);
 }
 
 int FaultySystemCalls::fstat(int fd, purlex::FileStatus *status)
 {
-    return fails(false) ? -1 : real_.fstat(fd, status);
+    return fails("fstat", false) ? -1 : real_.fstat(fd, status);
 }
 
 ssize_t FaultySystemCalls::pread(int fd, void *buffer, size_t count, off_t offset)
 {
-    if (fails(true))
+    if (fails("pread", true))
         return -1;
     return real_.pread(fd, buffer, shortNow_ && count > 1 ? 1 : count, offset);
 }
 
 ssize_t FaultySystemCalls::pwrite(int fd, const void *buffer, size_t count, off_t offset)
 {
-    if (fails(true))
+    if (fails("pwrite", true))
         return -1;
     return real_.pwrite(fd, buffer, shortNow_ && count > 1 ? 1 : count, offset);
 }
 
-int FaultySystemCalls::fsync(int fd) { return fails(false) ? -1 : real_.fsync(fd); }
+int FaultySystemCalls::fsync(int fd) { return fails("fsync", false) ? -1 : real_.fsync(fd); }
 
 int FaultySystemCalls::close(int fd)
 {
     // A failing close still releases the descriptor, as on Linux.
-    const bool failing = fails(false);
+    const bool failing = fails("close", false);
     const int error = errno;
     const int result = real_.close(fd);
     if (!failing)

@@ -1,12 +1,15 @@
 #pragma once
 
 // The real system calls, except that one chosen call fails the way a disk, a file system or a
-// signal can make it fail: with an errno, or by moving fewer bytes than asked.
+// signal can make it fail: with an errno, or by moving fewer bytes than asked. Every call is
+// logged by name, so that a dry run tells which calls a command makes.
 
 #include "runtime/system_calls.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class FaultySystemCalls final : public purlex::SystemCalls {
 public:
@@ -22,14 +25,18 @@ public:
     void also(int call, int error) { armed_[call] = error; }
     void disarm()
     {
-        calls_ = 0;
+        log_.clear();
         armed_.clear();
         triggered_ = false;
     }
     // Whether an armed fault actually happened.
     bool triggered() const { return triggered_; }
-    int calls() const { return calls_; }
+    // The calls made since the last arm or disarm, by name: "stat", "open", "fstat", ...
+    const std::vector<std::string> &log() const { return log_; }
+    // Runs just before each open, to change the file system between the look and the open.
+    std::function<void()> beforeOpen;
 
+    int stat(const char *path, purlex::FileStatus *status) override;
     int open(const char *path, int flags) override;
     int fstat(int fd, purlex::FileStatus *status) override;
     ssize_t pread(int fd, void *buffer, size_t count, off_t offset) override;
@@ -38,11 +45,11 @@ public:
     int close(int fd) override;
 
 private:
-    // True when this call is the armed one and must fail with the armed errno.
-    bool fails(bool canBeShort);
+    // Logs the call; true when it is the armed one and must fail with the armed errno.
+    bool fails(const char *name, bool canBeShort);
 
     purlex::SystemCalls &real_ = purlex::posixSystemCalls();
-    int calls_ = 0;
+    std::vector<std::string> log_;
     std::map<int, int> armed_; // call number to errno
     bool triggered_ = false;
     bool shortNow_ = false;

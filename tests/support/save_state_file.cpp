@@ -28,7 +28,7 @@ std::vector<std::uint8_t> saveStateBytes(std::size_t size, std::initializer_list
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 131 + 7) % 251);
-    std::size_t at = MoneyFieldPosition - 1;
+    auto at = static_cast<std::size_t>(MoneyFieldOffset);
     for (const auto byte : money) {
         if (at < size)
             bytes[at] = byte;

@@ -1,9 +1,14 @@
 #include "money/money_field.h"
+#include "money/money_value.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "runtime/failure.h"
+#include "typing_cases.h"
+#include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
+#include "windows/user_prompts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,20 +16,29 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace purlex::testing;
+using purlex::FailureNumber;
+using purlex::RuntimeFailure;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr std::size_t FieldOffset = purlex::MoneyFieldPosition - 1;
+constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
 
 // One main window with its stand-ins and a folder of real save states.
 struct Harness {
@@ -70,7 +84,7 @@ private slots:
     void cancelChangesNothing();
     void open_data();
     void open();
-    void failedOpenPutsBackTheLastAmountRead();
+    void loadingZeroRightAfterStartLeavesTheTextEmpty();
     void save_data();
     void save();
     void saveBeforeAnyOpenTouchesNothing();
@@ -80,6 +94,10 @@ private slots:
     void dropOpensOneLocalFile();
     void dropOfAnythingElseIsRefused_data();
     void dropOfAnythingElseIsRefused();
+    void namesThatAreNotUtf8OpenTheFileChosen();
+    void namesAreShownAsPlainText();
+    void messages_data();
+    void messages();
     void exitClosesEveryWindow();
 };
 
@@ -177,34 +195,47 @@ void MainWindowTest::fifthCharacterIsRefused()
 
 void MainWindowTest::typingAndDraggingFollowEachOther_data()
 {
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("07 becomes 7") << 0 << "07" << 7 << "7";
-    QTest::newRow("3.5 rounds to even 4") << 0 << "3.5" << 4 << "4";
-    QTest::newRow("7.0 stays when 7 is held") << 7 << "7.0" << 7 << "7.0";
-    QTest::newRow("empty leaves the bar") << 500 << "" << 500 << "";
-    QTest::newRow("lone minus leaves the bar") << 500 << "-" << 500 << "-";
-    QTest::newRow("letters leave the bar") << 500 << "ab" << 500 << "ab";
+    QTest::addColumn<int>("row");
+    for (const auto &row : TypingCases)
+        QTest::newRow(row.name) << int(&row - TypingCases);
 }
 
 void MainWindowTest::typingAndDraggingFollowEachOther()
 {
-    QFETCH(int, start);
-    QFETCH(QString, typed);
-    QFETCH(int, value);
-    QFETCH(QString, text);
-
+    QFETCH(int, row);
+    const TypingCase &edit = TypingCases[row];
     Harness h;
-    h.window.hsGold->setValue(start);
-    h.window.txtGold->selectAll();
-    QTest::keyClick(h.window.txtGold, Qt::Key_Backspace);
-    QTest::keyClicks(h.window.txtGold, typed);
-    QCOMPARE(h.value(), value);
-    QCOMPARE(h.text(), text);
+    QLineEdit *box = h.window.txtGold;
+    h.window.hsGold->setValue(edit.start);
+    if (edit.replace) {
+        box->selectAll();
+        if (*edit.replace)
+            QTest::keyClicks(box, QString::fromLatin1(edit.replace));
+        else
+            QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    if (edit.caret >= 0) {
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < edit.caret; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+    }
+    for (int i = 0; i < edit.erase; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::fromLatin1(edit.typed));
+
+    QCOMPARE(h.value(), edit.value);
+    QCOMPARE(h.text(), QString::fromLatin1(edit.text));
+    QCOMPARE(box->cursorPosition(), edit.caretAfter);
     QVERIFY(h.messages.shown.isEmpty());
+
+    // What Save writes is what the box shows.
+    const QString path = h.saveState("game.zst", {0, 0, 0, 0});
+    h.window.dlgMain.setLocalPath(QFile::encodeName(path));
+    h.window.Save_Click();
+    const auto bytes = readFile(path.toStdString());
+    if (h.messages.shown.isEmpty())
+        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8,
+                 purlex::moneyToSave(box->text().toStdString()));
 
     h.window.hsGold->setValue(250); // a drag
     QCOMPARE(h.text(), QStringLiteral("250"));
@@ -264,49 +295,70 @@ void MainWindowTest::cancelChangesNothing()
 
 void MainWindowTest::open_data()
 {
+    QTest::addColumn<QString>("kind"); // "file", or what stands at the path instead
     QTest::addColumn<Bytes>("money");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("lngGold");
     QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // a part of it, or empty for none
 
+    // Each row starts after a load of 500 and a drag to 800.
     const qint64 full = SaveStateSize;
-    QTest::newRow("1000") << Bytes{0xE8, 0x03, 0, 0} << full << 1000 << 1000 << "1000" << "";
-    QTest::newRow("9999") << Bytes{0x0F, 0x27, 0, 0} << full << 9999 << 9999 << "9999" << "";
-    QTest::newRow("0 equals the held value, the text stays empty")
-        << Bytes{0, 0, 0, 0} << full << 0 << 0 << "" << "";
+    const Bytes none;
+    QTest::newRow("1000") << "file" << Bytes{0xE8, 0x03, 0, 0} << full << 1000 << 1000 << "";
+    QTest::newRow("9999") << "file" << Bytes{0x0F, 0x27, 0, 0} << full << 9999 << 9999 << "";
+    QTest::newRow("0") << "file" << Bytes{0, 0, 0, 0} << full << 0 << 0 << "";
     QTest::newRow("75535 leaves the controls")
-        << Bytes{0x0F, 0x27, 0x01, 0} << full << 75535 << 0 << "" << "75535";
+        << "file" << Bytes{0x0F, 0x27, 0x01, 0} << full << 75535 << 800 << "holds the amount 75535";
     QTest::newRow("10000 leaves the controls")
-        << Bytes{0x10, 0x27, 0, 0} << full << 10000 << 0 << "" << "10000";
+        << "file" << Bytes{0x10, 0x27, 0, 0} << full << 10000 << 800 << "holds the amount 10000";
     QTest::newRow("-1 leaves the controls")
-        << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << -1 << 0 << "" << "-1";
-    QTest::newRow("too short by one byte")
-        << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 0 << 0 << ""
-        << QStringLiteral("too short to hold the money field: it has %1 bytes").arg(FieldOffset + 3);
+        << "file" << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << -1 << 800 << "holds the amount -1";
+    QTest::newRow("too short by one byte puts back 500")
+        << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
+        << QStringLiteral("too short to hold the money field: it has %1 bytes, and the field ends at byte 76571")
+               .arg(FieldOffset + 3);
+    QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
+    QTest::newRow("a folder puts back 500")
+        << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
+    QTest::newRow("a FIFO puts back 500")
+        << "fifo" << none << full << 500 << 500 << "not a regular file: it is a FIFO";
+    QTest::newRow("a link to a device puts back 500")
+        << "device" << none << full << 500 << 500 << "not a regular file: it is a device";
 }
 
 void MainWindowTest::open()
 {
+    QFETCH(QString, kind);
     QFETCH(Bytes, money);
     QFETCH(qint64, size);
     QFETCH(int, lngGold);
     QFETCH(int, value);
-    QFETCH(QString, text);
     QFETCH(QString, message);
 
     Harness h;
+    h.open(h.saveState("first.zst", {0xF4, 0x01, 0, 0}));
+    h.window.hsGold->setValue(800);
+    QCOMPARE(h.text(), QStringLiteral("800"));
+
     const auto path = h.folder.file("game.zst");
     auto bytes = saveStateBytes(static_cast<std::size_t>(size));
-    std::copy(money.begin(), money.begin() + std::min<qint64>(money.size(), size - FieldOffset),
-              bytes.begin() + FieldOffset);
-    writeFile(path, bytes);
+    if (kind == "file") {
+        std::copy(money.begin(), money.begin() + std::min<qint64>(money.size(), size - FieldOffset),
+                  bytes.begin() + FieldOffset);
+        writeFile(path, bytes);
+    } else if (kind == "folder") {
+        std::filesystem::create_directory(path);
+    } else if (kind == "fifo") {
+        QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "device") {
+        std::filesystem::create_symlink("/dev/zero", path);
+    }
 
     h.open(QString::fromStdString(path));
     QCOMPARE(h.window.lngGold, lngGold);
     QCOMPARE(h.value(), value);
-    QCOMPARE(h.text(), text);
+    QCOMPARE(h.text(), QString::number(value));
     if (message.isEmpty()) {
         QCOMPARE(h.messages.shown, QStringList());
     } else {
@@ -314,66 +366,56 @@ void MainWindowTest::open()
         QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
         QVERIFY(h.messages.shown.front().contains(QString::fromStdString(path)));
     }
-    QCOMPARE(readFile(path), bytes); // opening never writes
+    if (kind == "file")
+        QCOMPARE(readFile(path), bytes); // opening never writes
+    if (kind == "missing")
+        QVERIFY(!std::filesystem::exists(path)); // nor creates
 }
 
-void MainWindowTest::failedOpenPutsBackTheLastAmountRead()
+void MainWindowTest::loadingZeroRightAfterStartLeavesTheTextEmpty()
 {
     Harness h;
-    h.open(h.saveState("game.zst", {0xF4, 0x01, 0, 0}));
-    h.window.hsGold->setValue(800);
-    QCOMPARE(h.text(), QStringLiteral("800"));
-
-    const auto fifo = h.folder.file("pipe.zst");
-    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
-    const auto folder = h.folder.file("folder.zst");
-    std::filesystem::create_directory(folder);
-    const struct {
-        std::string path;
-        QString message;
-    } failures[] = {
-        {h.folder.file("missing.zst"), "does not exist"},
-        {folder, "is not a regular file"},
-        {fifo, "is not a regular file"},
-    };
-    for (const auto &failure : failures) {
-        h.window.hsGold->setValue(800);
-        h.messages.shown.clear();
-        h.open(QString::fromStdString(failure.path));
-        QCOMPARE(h.window.lngGold, 500);
-        QCOMPARE(h.value(), 500);
-        QCOMPARE(h.text(), QStringLiteral("500"));
-        QCOMPARE(h.messages.shown.size(), 1);
-        QVERIFY2(h.messages.shown.front().contains(failure.message), qPrintable(h.messages.shown.front()));
-        QVERIFY(!std::filesystem::exists(h.folder.file("missing.zst")));
-    }
+    h.open(h.saveState("zero.zst", {0, 0, 0, 0}));
+    QCOMPARE(h.value(), 0);
+    QCOMPARE(h.text(), QString());
+    QVERIFY(h.messages.shown.isEmpty());
 }
 
 void MainWindowTest::save_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("written"); // -1: refused, nothing written
-    QTest::addColumn<QString>("message");
 
-    QTest::newRow("1234") << "1234" << 0x04D2 << "";
-    QTest::newRow("empty writes 0") << "" << 0 << "";
-    QTest::newRow("12ab writes 12") << "12ab" << 12 << "";
-    QTest::newRow("7.5 writes 8") << "7.5" << 8 << "";
-    QTest::newRow("-5 is refused") << "-5" << -1 << "\"-5\" lies outside 0 to 9999";
+    // Save writes the number the text starts with; a digit of any script is that digit.
+    QTest::newRow("1234") << "1234" << 1234;
+    QTest::newRow("empty writes 0") << "" << 0;
+    QTest::newRow("letters write 0") << "abc" << 0;
+    QTest::newRow("an Arabic-Indic 3 writes 3") << QStringLiteral("\u0663") << 3;
+    QTest::newRow("fullwidth 12 writes 12") << QStringLiteral("\uFF11\uFF12") << 12;
+    QTest::newRow("12x writes 12") << "12x" << 12;
+    QTest::newRow("1e3 writes 1: no exponents") << "1e3" << 1;
+    QTest::newRow("+5 writes 5") << "+5" << 5;
+    QTest::newRow("a leading space") << " 7" << 7;
+    QTest::newRow("7. writes 7") << "7." << 7;
+    QTest::newRow(".5 rounds to even 0") << ".5" << 0;
+    QTest::newRow("7.5 rounds to even 8") << "7.5" << 8;
+    QTest::newRow("99.5 rounds to even 100") << "99.5" << 100;
+    QTest::newRow("-0 writes 0") << "-0" << 0;
+    QTest::newRow("-5 is refused") << "-5" << -1;
 }
 
 void MainWindowTest::save()
 {
     QFETCH(QString, text);
     QFETCH(int, written);
-    QFETCH(QString, message);
 
     Harness h;
     const QString path = h.saveState("game.zst", {0x11, 0x22, 0x33, 0x44});
     const auto original = readFile(path.toStdString());
     h.open(path);
     h.messages.shown.clear();
-    h.window.txtGold->setText(text);
+    h.window.txtGold->selectAll();
+    h.window.txtGold->insert(text); // as a paste does
 
     h.window.Save_Click();
 
@@ -383,8 +425,9 @@ void MainWindowTest::save()
         expected[FieldOffset + 1] = static_cast<std::uint8_t>(written >> 8);
         QCOMPARE(h.messages.shown, QStringList());
     } else {
-        QCOMPARE(h.messages.shown.size(), 1);
-        QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
+        QCOMPARE(h.messages.shown,
+                 QStringList{QStringLiteral("Nothing was saved: the amount \"%1\" lies outside 0 to 9999.")
+                                 .arg(h.text())});
     }
     QCOMPARE(readFile(path.toStdString()), expected);
 }
@@ -480,7 +523,7 @@ void MainWindowTest::dropOpensOneLocalFile()
     Harness h;
     const QString path = h.saveState("dropped.zst", {0xE8, 0x03, 0, 0});
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(path)}));
-    QCOMPARE(h.value(), 1000);
+    QTRY_COMPARE(h.value(), 1000);
     QCOMPARE(h.text(), QStringLiteral("1000"));
     QCOMPARE(h.window.dlgMain.fileName(), path);
 
@@ -488,37 +531,166 @@ void MainWindowTest::dropOpensOneLocalFile()
     h.window.Save_Click();
     QCOMPARE(readFile(path.toStdString())[FieldOffset], std::uint8_t(0xD2));
 
+    // The program the drag came from waits for the drop to return: the message comes after.
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(h.folder.file("missing.zst").c_str())}));
-    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(h.messages.shown, QStringList());
+    QTRY_COMPARE(h.messages.shown.size(), 1);
     QVERIFY(h.messages.shown.front().contains(QStringLiteral("does not exist")));
 }
 
 void MainWindowTest::dropOfAnythingElseIsRefused_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("two files") << 0;
-    QTest::newRow("a folder") << 1;
-    QTest::newRow("text") << 2;
-    QTest::newRow("a remote address") << 3;
+    // What is dropped, with FOLDER for a folder that holds one.zst and two.zst, so that a
+    // refusal is never for want of a file.
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two files") << QStringList{"file://FOLDER/one.zst", "file://FOLDER/two.zst"} << "";
+    QTest::newRow("a folder") << QStringList{"file://FOLDER/"} << "";
+    QTest::newRow("text") << QStringList{} << "FOLDER/one.zst";
+    QTest::newRow("a remote address") << QStringList{"https://example.invalid/one.zst"} << "";
+    QTest::newRow("a file on another host") << QStringList{"file://server/FOLDER/one.zst"} << "";
+    QTest::newRow("an encoded slash") << QStringList{"file://FOLDER/x%2F..%2Fone.zst"} << "";
+    QTest::newRow("an encoded NUL") << QStringList{"file://FOLDER/one.zst%00.zs1"} << "";
 }
 
 void MainWindowTest::dropOfAnythingElseIsRefused()
 {
-    QFETCH(int, kind);
+    QFETCH(QStringList, urls);
+    QFETCH(QString, text);
     Harness h;
-    const QString one = h.saveState("one.zst", {0xE8, 0x03, 0, 0});
-    const QString two = h.saveState("two.zst", {0xE8, 0x03, 0, 0});
     const QString folder = QString::fromStdString(h.folder.path().string());
-    switch (kind) {
-    case 0: QVERIFY(!drop(&h.window, {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)})); break;
-    case 1: QVERIFY(!drop(&h.window, {QUrl::fromLocalFile(folder)})); break;
-    case 2: QVERIFY(!drop(&h.window, {}, one)); break;
-    case 3: QVERIFY(!drop(&h.window, {QUrl(QStringLiteral("https://example.invalid/a.zst"))})); break;
-    }
+    h.saveState("one.zst", {0xE8, 0x03, 0, 0});
+    h.saveState("two.zst", {0xE8, 0x03, 0, 0});
+    std::filesystem::create_directory(h.folder.file("x"));
+    QList<QUrl> dropped;
+    for (const QString &url : urls)
+        dropped << QUrl(QString(url).replace(QStringLiteral("FOLDER"), folder));
+
+    QVERIFY(!drop(&h.window, dropped, QString(text).replace(QStringLiteral("FOLDER"), folder)));
+    QTest::qWait(0);
     QCOMPARE(h.value(), 0);
     QCOMPARE(h.text(), QString());
     QCOMPARE(h.window.dlgMain.fileName(), QString());
     QVERIFY(h.messages.shown.isEmpty());
+}
+
+void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
+{
+    // Two names that Qt shows alike: the bytes FF FE, and the two characters that stand in for
+    // them. Each holds its own amount.
+    Harness h;
+    const QByteArray folder = QFile::encodeName(QString::fromStdString(h.folder.path().string()));
+    const QByteArray raw = folder + "/\xFF\xFE.zs1";
+    const QByteArray lookalike = folder + "/\xEF\xBF\xBD\xEF\xBF\xBD.zs1";
+    writeFile(raw.toStdString(), saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0}));
+    const QString shown = QFile::decodeName(raw);
+    QCOMPARE(shown, QFile::decodeName(lookalike));
+
+    // Chosen in the dialog, with only the raw one there.
+    h.open(shown);
+    QCOMPARE(h.value(), 1000);
+    QCOMPARE(h.window.dlgMain.localPath(), raw);
+
+    // Dropped, with both there: the URL keeps the bytes.
+    writeFile(lookalike.toStdString(), saveStateBytes(SaveStateSize, {0xD0, 0x07, 0, 0}));
+    h.window.hsGold->setValue(5);
+    QVERIFY(drop(&h.window, {QUrl(QString::fromLatin1("file://" + folder.toPercentEncoding("/") + "/%FF%FE.zs1"))}));
+    QTRY_COMPARE(h.value(), 1000);
+    h.window.txtGold->setText(QStringLiteral("1234"));
+    h.window.Save_Click();
+    QCOMPARE(readFile(raw.toStdString())[FieldOffset], std::uint8_t(0xD2));
+    QCOMPARE(readFile(lookalike.toStdString())[FieldOffset], std::uint8_t(0xD0));
+
+    // Chosen in the dialog with both there: which one was meant cannot be told, so neither opens.
+    h.window.hsGold->setValue(5);
+    h.open(shown);
+    QCOMPARE(h.value(), 5);
+    QCOMPARE(h.window.dlgMain.localPath(), raw); // the last file chosen stays
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown.front().contains(QStringLiteral("more than one file")),
+             qPrintable(h.messages.shown.front()));
+}
+
+void MainWindowTest::namesAreShownAsPlainText()
+{
+    // Shown as markup, an image whose source is a FIFO would hang the program for good.
+    TemporaryFolder folder;
+    const auto fifo = folder.file("pipe");
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    const QString name = QString::fromStdString(folder.file("x<b>y<img src=\"")) +
+                         QString::fromStdString(fifo) + QStringLiteral("\">.zs1");
+
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            std::fputs("FAIL: a message with markup in a file name hung the program\n", stderr);
+            std::_Exit(1);
+        }
+    });
+
+    ScriptedFilePrompt files;
+    BoxMessageSink messages;
+    AboutInstance about;
+    frmMAin window{files, messages, about};
+    files.answers << name;
+    QString boxText;
+    Qt::TextFormat boxFormat = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxText = box->text();
+        boxFormat = box->textFormat();
+        box->accept();
+    });
+    window.open_Click();
+    done = true;
+    watchdog.join();
+
+    QCOMPARE(boxFormat, Qt::PlainText);
+    QVERIFY2(boxText.contains(name), qPrintable(boxText));
+    QCOMPARE(failureBox(nullptr, name)->textFormat(), Qt::PlainText);
+}
+
+void MainWindowTest::messages_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<long long>("figure");
+    QTest::addColumn<QString>("expected");
+
+    const auto open = int(Command::Open);
+    const auto save = int(Command::Save);
+    using F = FailureNumber;
+    QTest::newRow("read-only file system") << save << int(F::PermissionDenied) << (long long)EROFS
+        << "Nothing was saved: /s/%2<i>.zs1 is on a read-only file system.";
+    QTest::newRow("no permission to write") << save << int(F::PermissionDenied) << (long long)EACCES
+        << "Nothing was saved: you do not have permission to write to /s/%2<i>.zs1.";
+    QTest::newRow("no permission to read") << open << int(F::PermissionDenied) << (long long)EACCES
+        << "You do not have permission to read the save state /s/%2<i>.zs1.";
+    QTest::newRow("amount out of range") << open << int(F::Overflow) << 75535LL
+        << "The save state /s/%2<i>.zs1 holds the amount 75535, which lies outside 0 to 9999. The "
+           "amount shown was not changed.";
+    QTest::newRow("too short to save") << save << int(F::FileTooShort) << 76568LL
+        << "Nothing was saved: the file /s/%2<i>.zs1 is too short to hold the money field: it has "
+           "76568 bytes, and the field ends at byte 76569.";
+    QTest::newRow("a failure with no sentence of its own") << save << int(F::BadPosition) << 0LL
+        << "Nothing was saved to /s/%2<i>.zs1 (run-time failure 63).";
+}
+
+void MainWindowTest::messages()
+{
+    QFETCH(int, command);
+    QFETCH(int, number);
+    QFETCH(long long, figure);
+    QFETCH(QString, expected);
+    // A "%2" in a name stays as it is, and markup in it is kept as text.
+    QCOMPARE(FailureMessages::forFailure(Command(command),
+                                         RuntimeFailure(FailureNumber(number), "/s/%2<i>.zs1", figure),
+                                         QStringLiteral("/s/%2<i>.zs1"), QStringLiteral("-5")),
+             expected);
 }
 
 void MainWindowTest::exitClosesEveryWindow()

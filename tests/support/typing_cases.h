@@ -1,0 +1,38 @@
+#pragma once
+
+// Edits of the money text and where the two sync rules leave the amount, shared by the tests of
+// the windowless model and of the real text box, so that both are held to one table.
+
+namespace purlex::testing {
+
+struct TypingCase {
+    const char *name;
+    int start;           // the value before the edit; the box shows it (or nothing at 0)
+    const char *replace; // typed key by key over the whole text; nullptr keeps the text
+    int caret;           // then the caret is put here (-1: left where it is),
+    int erase;           // this many Backspaces pressed there,
+    const char *typed;   // and this typed there, key by key
+    int value;
+    const char *text;
+    int caretAfter;
+};
+
+inline constexpr TypingCase TypingCases[] = {
+    {"07 becomes 7", 0, "07", -1, 0, "", 7, "7", 1},
+    {"3.5 rounds to even 4, then shows 4", 0, "3.5", -1, 0, "", 4, "4", 1},
+    {"2.5 typed after 2 stays as typed", 0, "2.5", -1, 0, "", 2, "2.5", 3},
+    {"7.0 stays when 7 is held", 7, "7.0", -1, 0, "", 7, "7.0", 3},
+    {"a leading space stays when the value is held", 7, " 7", -1, 0, "", 7, " 7", 2},
+    {"empty leaves the bar", 500, "", -1, 0, "", 500, "", 0},
+    {"a lone minus leaves the bar", 500, "-", -1, 0, "", 500, "-", 1},
+    {"letters leave the bar", 500, "ab", -1, 0, "", 500, "ab", 2},
+    {"12ab keeps the 12 typed before the letters", 500, "12ab", -1, 0, "", 12, "12ab", 4},
+    {"-5 lies outside the range", 500, "-5", -1, 0, "", 500, "-5", 2},
+    {"9999 is the top", 500, "9999", -1, 0, "", 9999, "9999", 4},
+    {"editing in the middle keeps the caret", 1000, "1234", 2, 1, "9", 1934, "1934", 2},
+    {"a minus typed in front is left as typed", 500, nullptr, 0, 0, "-", 500, "-500", 1},
+    {"a rewrite keeps the caret from the end", 0, "2.5", 1, 0, "3", 24, "24", 0},
+    {"deleting the 1 of 1000 leaves 0", 1000, nullptr, 1, 1, "", 0, "0", 0},
+};
+
+} // namespace purlex::testing

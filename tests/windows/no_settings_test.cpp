@@ -1,0 +1,155 @@
+// The program keeps no settings: a run with its own empty home and XDG folders leaves them empty
+// after Open, Cancel and Save through the real file dialog, and a folder stored by another Qt
+// program is never where the dialog starts.
+
+#include "money/money_field.h"
+#include "save_state_file.h"
+#include "stand_ins.h"
+#include "windows/frmAbout.h"
+#include "windows/frmMAin.h"
+#include "windows/user_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+using namespace purlex::testing;
+
+namespace {
+
+const char *const Folders[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                               "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+
+// Everything under the run's own folders, by path.
+QStringList filesUnder(const std::filesystem::path &root)
+{
+    QStringList found;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root))
+        if (!entry.is_directory())
+            found << QString::fromStdString(entry.path().string());
+    return found;
+}
+
+// Answers the next file dialog: `answer` gets it while it is shown.
+void whenTheDialogShows(std::function<void(QFileDialog *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            answer(dialog);
+    });
+}
+
+// The program as it runs, with the real file dialog.
+struct Program {
+    DialogFilePrompt files;
+    RecordingMessageSink messages;
+    AboutInstance about;
+    frmMAin window{files, messages, about};
+};
+
+} // namespace
+
+class NoSettingsTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit NoSettingsTest(std::filesystem::path root) : root_(std::move(root)) {}
+
+private slots:
+    void openCancelAndSaveWriteNothingOutside();
+    void aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts();
+
+private:
+    std::filesystem::path root_;
+};
+
+void NoSettingsTest::openCancelAndSaveWriteNothingOutside()
+{
+    TemporaryFolder saves;
+    const auto path = saves.file("game.zst");
+    writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0}));
+
+    Program program;
+    frmMAin &window = program.window;
+    QString startedIn;
+    whenTheDialogShows([&](QFileDialog *dialog) {
+        startedIn = dialog->directory().absolutePath();
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    window.open_Click();
+    QCOMPARE(startedIn, QDir::homePath());
+    QCOMPARE(window.txtGold->text(), QStringLiteral("1000"));
+
+    whenTheDialogShows([&](QFileDialog *dialog) {
+        startedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window.open_Click();
+    QCOMPARE(startedIn, QString::fromStdString(saves.path().string())); // the last file's folder
+
+    window.txtGold->setText(QStringLiteral("1234"));
+    window.Save_Click();
+    QCOMPARE(program.messages.shown, QStringList());
+    QCOMPARE(readFile(path)[purlex::MoneyFieldOffset], std::uint8_t(0xD2));
+
+    QCOMPARE(filesUnder(root_), QStringList());
+}
+
+void NoSettingsTest::aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts()
+{
+    // Listing /proc in the dialog can hang on files such as /proc/kmsg.
+    const auto stored = root_ / "config" / "QtProject.conf";
+    {
+        std::FILE *file = std::fopen(stored.c_str(), "w");
+        std::fputs("[FileDialog]\nlastVisited=file:///proc\nhistory=file:///proc\n", file);
+        std::fclose(file);
+    }
+    const auto before = readFile(stored.string());
+
+    Program program;
+    QString startedIn;
+    whenTheDialogShows([&](QFileDialog *dialog) {
+        startedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    program.window.open_Click();
+    QCOMPARE(startedIn, QDir::homePath());
+    QCOMPARE(readFile(stored.string()), before);
+    std::filesystem::remove(stored);
+    QCOMPARE(filesUnder(root_), QStringList());
+}
+
+int main(int argc, char *argv[])
+{
+    // Set before Qt starts, so that nothing it reads at start-up comes from the real ones.
+    TemporaryFolder root;
+    const char *const names[] = {"home", "config", "data", "cache", "state", "runtime"};
+    for (std::size_t i = 0; i < std::size(Folders); ++i) {
+        const auto folder = root.path() / names[i];
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        setenv(Folders[i], folder.c_str(), 1);
+    }
+
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        NoSettingsTest test(root.path());
+        status = QTest::qExec(&test, argc, argv);
+    }
+    // Some writes happen only as the program ends.
+    if (const QStringList left = filesUnder(root.path()); !left.isEmpty()) {
+        std::fprintf(stderr, "FAIL: files written at exit: %s\n", qPrintable(left.join(u' ')));
+        status = 1;
+    }
+    return status;
+}
+
+#include "no_settings_test.moc"
