@@ -162,15 +162,24 @@ void frmMAin::createMenus()
     abt = menuBar()->addAction(tr("&About"));
 
     // A command runs once the event that chose it has returned, so its modal dialog or message
-    // never runs inside a key press or a screen reader's call, which would wait on it.
+    // never runs inside a key press or a screen reader's call, which would wait on it. While a
+    // modal window is up, the menu takes no commands: the mouse and keys cannot reach it, and a
+    // screen reader, which still can, must not start a second dialog inside the first.
     const std::pair<QAction *, void (frmMAin::*)()> commands[] = {
         {open, &frmMAin::open_Click},
         {Save, &frmMAin::Save_Click},
         {exit, &frmMAin::exit_Click},
         {abt, &frmMAin::abt_Click},
     };
-    for (const auto &[action, handler] : commands)
-        connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
+    for (const auto &[action, handler] : commands) {
+        connect(
+            action, &QAction::triggered, this,
+            [this, handler = handler] {
+                if (!QApplication::activeModalWidget())
+                    (this->*handler)();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void frmMAin::hsGold_Change()

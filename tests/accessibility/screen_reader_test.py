@@ -197,6 +197,13 @@ def run(pyatspi, desktop):
     check(took < COMMAND_LIMIT_S, 'invoking Open returns at once (%.2f s)' % took)
     dialog = wait_for('the file dialog', lambda: top_level(pyatspi, app, ('dialog', 'file chooser')))
     check(True, 'the file dialog shows')
+    # The dialog blocks the main window for the mouse and keys, and so for a screen reader too.
+    invoke(items['Open'])
+    invoke(items['Save'])
+    time.sleep(0.5)
+    windows = [w.getRoleName() for w in app if w is not None and showing(pyatspi, w)]
+    check(sorted(windows) == sorted(['frame', dialog.getRoleName()]),
+          'the menu takes no commands while the dialog is open: %s' % windows)
     invoke(wait_for('its Cancel button', lambda: find(dialog, 'push button', 'Cancel')))
     wait_for('the file dialog to close', lambda: not top_level(pyatspi, app, ('dialog', 'file chooser')))
 
