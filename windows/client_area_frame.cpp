@@ -39,11 +39,23 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == window_->windowHandle()) {
+            // Whether the compositor draws the frame shows only once the window is exposed.
+            if (event->type() == QEvent::Expose)
+                apply();
+            return false;
+        }
         if (watched != window_)
             return false;
         switch (event->type()) {
-        case QEvent::WindowStateChange:
         case QEvent::Show:
+            if (QWindow *handle = window_->windowHandle(); handle && handle != watchedHandle_) {
+                handle->installEventFilter(this);
+                watchedHandle_ = handle;
+            }
+            apply();
+            break;
+        case QEvent::WindowStateChange:
             apply();
             break;
         case QEvent::Resize:
@@ -86,6 +98,7 @@ private:
     }
 
     QWidget *window_;
+    QWindow *watchedHandle_ = nullptr;
 };
 
 } // namespace
