@@ -18,7 +18,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
