@@ -18,6 +18,13 @@ namespace {
 // text stays as it is.
 QString number(long long figure) { return QString::number(figure); }
 
+// A name or a typed text is set apart from the sentence around it, so that right-to-left marks
+// inside it (U+202E) cannot reverse the sentence or disguise the name.
+QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString systemCause(long long error)
 {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(error)));
@@ -29,7 +36,7 @@ QString FailureMessages::forFailure(Command command, const purlex::RuntimeFailur
                                     const QString &file, const QString &text)
 {
     const bool open = command == Command::Open;
-    const QString name = QDir::toNativeSeparators(file);
+    const QString name = isolated(QDir::toNativeSeparators(file));
     const long long figure = failure.detail();
 
     switch (failure.number()) {
@@ -37,7 +44,7 @@ QString FailureMessages::forFailure(Command command, const purlex::RuntimeFailur
         return tr("No save state has been opened yet. Open one first, then save.");
     case FailureNumber::FileNotFound:
         return open ? tr("The save state %1 could not be opened because it does not exist.").arg(name)
-                    : tr("Nothing was saved: the save state %1 no longer exists.").arg(name);
+                    : tr("Nothing was saved: the save state %1 does not exist.").arg(name);
     case FailureNumber::NotRegularFile: {
         const QString kind = S_ISDIR(figure)    ? tr("it is a folder")
                              : S_ISFIFO(figure) ? tr("it is a FIFO")
@@ -79,7 +86,7 @@ QString FailureMessages::forFailure(Command command, const purlex::RuntimeFailur
                           .arg(name, number(figure), number(purlex::MoneyMin),
                                number(purlex::MoneyMax))
                     : tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
-                          .arg(text, number(purlex::MoneyMin), number(purlex::MoneyMax));
+                          .arg(isolated(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
     case FailureNumber::CannotOpen:
         return open ? tr("The save state %1 could not be opened: %2.").arg(name, systemCause(figure))
                     : tr("Nothing was saved: %1 could not be opened: %2.").arg(name, systemCause(figure));

@@ -43,22 +43,27 @@ constexpr int MoneyTextLength = 4;
 
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
 
-// The text as the money rules read it: a digit of any script counts as that digit, so that
-// what the box shows is what is saved.
-std::string moneyDigits(const QString &text)
+// The text as the money rules read it, so that what the box shows is what is saved: a digit of
+// any script is that digit, any space is a blank, and invisible marks are not there.
+std::string plainMoneyText(const QString &text)
 {
-    QString ascii;
-    ascii.reserve(text.size());
+    QString plain;
+    plain.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        const int digit = c >= 0x80 && QChar::category(c) == QChar::Number_DecimalDigit
-                              ? QChar::digitValue(c)
-                              : -1;
-        if (digit >= 0)
-            ascii += QChar(u'0' + digit);
-        else
-            ascii += QString::fromUcs4(&c, 1);
+        switch (QChar::category(c)) {
+        case QChar::Number_DecimalDigit:
+            plain += QChar(u'0' + QChar::digitValue(c));
+            break;
+        case QChar::Separator_Space:
+            plain += QLatin1Char(' ');
+            break;
+        case QChar::Other_Format:
+            break;
+        default:
+            plain += QString::fromUcs4(&c, 1);
+        }
     }
-    return ascii.toStdString();
+    return plain.toStdString();
 }
 
 // The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
@@ -198,7 +203,7 @@ void frmMAin::hsGold_Change()
 void frmMAin::txtGold_Change()
 {
     // A text that names no amount (empty, "-", letters) is left as typed, with the bar where it is.
-    if (const auto value = purlex::moneyValueFor(moneyDigits(txtGold->text())))
+    if (const auto value = purlex::moneyValueFor(plainMoneyText(txtGold->text())))
         setScrollValue(*value);
 }
 
@@ -240,7 +245,7 @@ void frmMAin::Save_Click()
 {
     try {
         field_.open(dlgMain.localPath().toStdString(), purlex::FileAccess::ReadWrite);
-        field_.write(purlex::moneyToSave(moneyDigits(txtGold->text())));
+        field_.write(purlex::moneyToSave(plainMoneyText(txtGold->text())));
     } catch (const RuntimeFailure &failure) {
         field_.close();
         messages_.showFailure(this, FailureMessages::forFailure(Command::Save, failure,

@@ -2,26 +2,81 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QSettings>
+
+namespace {
+
+// Names a file's type and icon by its name alone. Qt's own provider reads the start of every
+// file it lists to guess its type, and some files block or change when read (/proc/kmsg).
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isFile()) {
+            const QIcon themed = QIcon::fromTheme(mimeType(info).iconName());
+            return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+        }
+        return QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = mimeType(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    static QMimeType mimeType(const QFileInfo &info)
+    {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
+// Qt's dialog shows message boxes of its own ("File not found") with the typed name in them;
+// while it is open, every message box takes its text as plain text, never as markup.
+class PlainTextMessageBoxes final : public QObject {
+public:
+    PlainTextMessageBoxes() { qApp->installEventFilter(this); }
+    ~PlainTextMessageBoxes() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                box->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
+} // namespace
 
 DialogFilePrompt::DialogFilePrompt()
 {
-    // Qt's file dialog keeps its history, last folder and view in the user's settings, and
+    // Qt's file dialog keeps its history, last folder, shortcuts and view in settings, and
     // starts wherever any Qt program last left it. The program keeps no settings, so they go
     // under a path that can never be a folder: nothing is read and nothing is written.
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
 QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilters,
                                         const QString &lastChosen)
 {
+    const PlainTextMessageBoxes plainText;
+    NameOnlyIconProvider icons; // outlives the dialog
     // Qt's own dialog rather than the desktop's, which would add the choice to recent files.
+    // Read-only: choosing a save state must not be a way to delete, rename or make files.
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));

@@ -401,6 +401,9 @@ void MainWindowTest::save_data()
     QTest::newRow("7.5 rounds to even 8") << "7.5" << 8;
     QTest::newRow("99.5 rounds to even 100") << "99.5" << 100;
     QTest::newRow("-0 writes 0") << "-0" << 0;
+    QTest::newRow("an invisible right-to-left mark") << QStringLiteral("\u200F42") << 42;
+    QTest::newRow("a no-break space") << QStringLiteral("\u00A042") << 42;
+    QTest::newRow("a zero-width space after") << QStringLiteral("42\u200B") << 42;
     QTest::newRow("-5 is refused") << "-5" << -1;
 }
 
@@ -426,7 +429,7 @@ void MainWindowTest::save()
         QCOMPARE(h.messages.shown, QStringList());
     } else {
         QCOMPARE(h.messages.shown,
-                 QStringList{QStringLiteral("Nothing was saved: the amount \"%1\" lies outside 0 to 9999.")
+                 QStringList{QStringLiteral("Nothing was saved: the amount \"\u2068%1\u2069\" lies outside 0 to 9999.")
                                  .arg(h.text())});
     }
     QCOMPARE(readFile(path.toStdString()), expected);
@@ -464,7 +467,7 @@ void MainWindowTest::saveAfterTheFileChanged_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("message");
-    QTest::newRow("deleted") << "delete" << "no longer exists";
+    QTest::newRow("deleted") << "delete" << "does not exist";
     QTest::newRow("truncated below the field") << "truncate" << "too short to hold the money field";
     QTest::newRow("replaced by a folder") << "folder" << "is not a regular file";
     QTest::newRow("replaced by a FIFO") << "fifo" << "is not a regular file";
@@ -665,19 +668,19 @@ void MainWindowTest::messages_data()
     const auto save = int(Command::Save);
     using F = FailureNumber;
     QTest::newRow("read-only file system") << save << int(F::PermissionDenied) << (long long)EROFS
-        << "Nothing was saved: /s/%2<i>.zs1 is on a read-only file system.";
+        << "Nothing was saved: NAME is on a read-only file system.";
     QTest::newRow("no permission to write") << save << int(F::PermissionDenied) << (long long)EACCES
-        << "Nothing was saved: you do not have permission to write to /s/%2<i>.zs1.";
+        << "Nothing was saved: you do not have permission to write to NAME.";
     QTest::newRow("no permission to read") << open << int(F::PermissionDenied) << (long long)EACCES
-        << "You do not have permission to read the save state /s/%2<i>.zs1.";
+        << "You do not have permission to read the save state NAME.";
     QTest::newRow("amount out of range") << open << int(F::Overflow) << 75535LL
-        << "The save state /s/%2<i>.zs1 holds the amount 75535, which lies outside 0 to 9999. The "
+        << "The save state NAME holds the amount 75535, which lies outside 0 to 9999. The "
            "amount shown was not changed.";
     QTest::newRow("too short to save") << save << int(F::FileTooShort) << 76568LL
-        << "Nothing was saved: the file /s/%2<i>.zs1 is too short to hold the money field: it has "
+        << "Nothing was saved: the file NAME is too short to hold the money field: it has "
            "76568 bytes, and the field ends at byte 76569.";
     QTest::newRow("a failure with no sentence of its own") << save << int(F::BadPosition) << 0LL
-        << "Nothing was saved to /s/%2<i>.zs1 (run-time failure 63).";
+        << "Nothing was saved to NAME (run-time failure 63).";
 }
 
 void MainWindowTest::messages()
@@ -686,7 +689,9 @@ void MainWindowTest::messages()
     QFETCH(int, number);
     QFETCH(long long, figure);
     QFETCH(QString, expected);
-    // A "%2" in a name stays as it is, and markup in it is kept as text.
+    // A "%2" in a name stays as it is, markup in it is kept as text, and it is set apart from
+    // the sentence so that a right-to-left mark in it cannot turn the sentence around.
+    expected.replace(QStringLiteral("NAME"), QStringLiteral("\u2068/s/%2<i>.zs1\u2069"));
     QCOMPARE(FailureMessages::forFailure(Command(command),
                                          RuntimeFailure(FailureNumber(number), "/s/%2<i>.zs1", figure),
                                          QStringLiteral("/s/%2<i>.zs1"), QStringLiteral("-5")),

@@ -10,12 +10,20 @@
 #include "windows/user_prompts.h"
 
 #include <QApplication>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <functional>
 
@@ -64,6 +72,7 @@ public:
 private slots:
     void openCancelAndSaveWriteNothingOutside();
     void aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts();
+    void theDialogChangesNoFileAndReadsNone();
 
 private:
     std::filesystem::path root_;
@@ -99,31 +108,87 @@ void NoSettingsTest::openCancelAndSaveWriteNothingOutside()
     QCOMPARE(program.messages.shown, QStringList());
     QCOMPARE(readFile(path)[purlex::MoneyFieldOffset], std::uint8_t(0xD2));
 
-    QCOMPARE(filesUnder(root_), QStringList());
+    QCOMPARE(filesUnder(root_ / "home"), QStringList());
+    QCOMPARE(filesUnder(root_ / "config"), QStringList());
 }
 
 void NoSettingsTest::aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts()
 {
-    // Listing /proc in the dialog can hang on files such as /proc/kmsg.
+    // Listing /proc in the dialog can hang on files such as /proc/kmsg. Both the user's and
+    // the system's settings (the one in XDG_CONFIG_DIRS, made by main) say to go there.
     const auto stored = root_ / "config" / "QtProject.conf";
-    {
-        std::FILE *file = std::fopen(stored.c_str(), "w");
-        std::fputs("[FileDialog]\nlastVisited=file:///proc\nhistory=file:///proc\n", file);
-        std::fclose(file);
-    }
+    writeFile(stored.string(), readFile((root_ / "system" / "QtProject.conf").string()));
     const auto before = readFile(stored.string());
 
     Program program;
     QString startedIn;
+    QList<QUrl> shortcuts;
     whenTheDialogShows([&](QFileDialog *dialog) {
         startedIn = dialog->directory().absolutePath();
+        shortcuts = dialog->sidebarUrls();
         dialog->reject();
     });
     program.window.open_Click();
     QCOMPARE(startedIn, QDir::homePath());
+    QVERIFY(!shortcuts.contains(QUrl(QStringLiteral("file:///proc"))));
     QCOMPARE(readFile(stored.string()), before);
     std::filesystem::remove(stored);
-    QCOMPARE(filesUnder(root_), QStringList());
+    QCOMPARE(filesUnder(root_ / "config"), QStringList());
+}
+
+void NoSettingsTest::theDialogChangesNoFileAndReadsNone()
+{
+    TemporaryFolder folder;
+    // A name that the dialog itself reports as not found, with markup that would hang it.
+    const auto fifo = folder.file("pipe");
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    // The box shows the last part of the name: the picture's source is relative to the folder.
+    const QString missing = QString::fromStdString(folder.file("x<img src=pipe>.zs1"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder.path().string()));
+    // A file whose name says nothing and whose start says PNG.
+    const auto unnamed = folder.file("unnamed");
+    writeFile(unnamed, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            std::fputs("FAIL: the file dialog hung on a name with markup\n", stderr);
+            std::_Exit(1);
+        }
+    });
+
+    Program program;
+    bool readOnly = false;
+    QString type;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    whenTheDialogShows([&](QFileDialog *dialog) {
+        readOnly = dialog->testOption(QFileDialog::ReadOnly);
+        type = dialog->iconProvider()->type(QFileInfo(QString::fromStdString(unnamed)));
+        // The dialog's own "not found" box, answered as soon as it shows.
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                shown = box->text();
+                box->accept();
+            }
+        });
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(missing);
+        QMetaObject::invokeMethod(dialog, "accept");
+        dialog->reject();
+    });
+    program.window.open_Click();
+    done = true;
+    watchdog.join();
+    QDir::setCurrent(before);
+
+    QVERIFY(readOnly); // no deleting, renaming or new folders from inside it
+    QVERIFY2(!type.contains(QStringLiteral("PNG")), qPrintable(type)); // named by name, not read
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(shown.contains(QStringLiteral("<img")), qPrintable(shown));
 }
 
 int main(int argc, char *argv[])
@@ -138,6 +203,17 @@ int main(int argc, char *argv[])
         setenv(Folders[i], folder.c_str(), 1);
     }
 
+    // Settings the system gives every Qt program, which must not reach this one either.
+    const auto system = root.path() / "system";
+    std::filesystem::create_directory(system);
+    writeFile((system / "QtProject.conf").string(),
+              [] {
+                  const std::string text = "[FileDialog]\nlastVisited=file:///proc\n"
+                                           "history=file:///proc\nshortcuts=file:///proc\n";
+                  return std::vector<std::uint8_t>(text.begin(), text.end());
+              }());
+    setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+
     int status = 0;
     {
         QApplication app(argc, argv);
@@ -145,6 +221,7 @@ int main(int argc, char *argv[])
         status = QTest::qExec(&test, argc, argv);
     }
     // Some writes happen only as the program ends.
+    std::filesystem::remove_all(system);
     if (const QStringList left = filesUnder(root.path()); !left.isEmpty()) {
         std::fprintf(stderr, "FAIL: files written at exit: %s\n", qPrintable(left.join(u' ')));
         status = 1;
