@@ -15,6 +15,8 @@ import tempfile
 import threading
 import time
 
+from gi.repository import GLib
+
 CALL_LIMIT_MS = 5000  # any one call on the bus
 COMMAND_LIMIT_S = 2.0  # a menu command must hand control back this fast
 WAIT_LIMIT_S = 15.0  # for a window to appear or go
@@ -44,6 +46,9 @@ class Desktop:
         self.env['DBUS_SESSION_BUS_ADDRESS'] = self._start_reading(
             ['dbus-daemon', '--session', '--nofork', '--print-address={fd}'])
         self._start(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately', '--a11y=1'])
+        # A program that asks for the accessibility bus before the launcher has taken its name
+        # would have the session bus start a second launcher of its own.
+        self._wait_for_name('org.a11y.Bus')
         self.program = self._start([program], QT_QPA_PLATFORM='xcb',
                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LC_ALL='C.UTF-8')
 
@@ -74,6 +79,19 @@ class Desktop:
             line += chunk
         os.close(read_end)
         return line.decode().strip()
+
+    def _wait_for_name(self, name):
+        deadline = time.monotonic() + WAIT_LIMIT_S
+        while time.monotonic() < deadline:
+            answer = subprocess.run(
+                ['dbus-send', '--session', '--print-reply', '--reply-timeout=2000',
+                 '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
+                 'org.freedesktop.DBus.NameHasOwner', 'string:' + name],
+                env=self.env, capture_output=True, text=True, timeout=5)
+            if 'boolean true' in answer.stdout:
+                return
+            time.sleep(0.1)
+        raise RuntimeError(name + ' did not appear on the session bus')
 
     def stop(self):
         for process in reversed(self.groups):
@@ -108,7 +126,10 @@ def check(condition, what):
 def wait_for(what, predicate, limit=WAIT_LIMIT_S):
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
-        result = predicate()
+        try:
+            result = predicate()
+        except GLib.Error:
+            result = None  # the tree changed under the walk (a dialog filling in): look again
         if result:
             return result
         time.sleep(0.1)
@@ -219,10 +240,10 @@ def run(pyatspi, desktop):
     about = wait_for('the About window',
                      lambda: top_level(pyatspi, app, ('dialog', 'frame'), 'About Purlex'))
     check(True, 'the About window shows')
-    picture = find(about, 'image')
+    picture = wait_for('its picture', lambda: find(about, 'image'))
     check(picture is not None and bool(picture.description),
           'the About picture has a description: %r' % (picture.description if picture else None))
-    invoke(find(about, 'push button', 'OK'))
+    invoke(wait_for('its OK button', lambda: find(about, 'push button', 'OK')))
     check(wait_for('the About window to close', lambda: not top_level(
         pyatspi, app, ('dialog', 'frame'), 'About Purlex')), 'OK closes the About window')
 
