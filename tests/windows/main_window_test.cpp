@@ -2,6 +2,7 @@
 #include "money/money_value.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "watchdog.h"
 #include "runtime/failure.h"
 #include "typing_cases.h"
 #include "windows/failure_messages.h"
@@ -24,12 +25,11 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 using namespace purlex::testing;
 using purlex::FailureNumber;
@@ -623,15 +623,8 @@ void MainWindowTest::namesAreShownAsPlainText()
     const QString name = QString::fromStdString(folder.file("x<b>y<img src=\"")) +
                          QString::fromStdString(fifo) + QStringLiteral("\">.zs1");
 
-    std::atomic<bool> done = false;
-    std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!done) {
-            std::fputs("FAIL: a message with markup in a file name hung the program\n", stderr);
-            std::_Exit(1);
-        }
-    });
+    std::optional<Watchdog> watchdog(std::in_place, std::chrono::seconds(10),
+                                     "a message with markup in a file name hung the program");
 
     ScriptedFilePrompt files;
     BoxMessageSink messages;
@@ -649,8 +642,7 @@ void MainWindowTest::namesAreShownAsPlainText()
         box->accept();
     });
     window.open_Click();
-    done = true;
-    watchdog.join();
+    watchdog.reset();
 
     QCOMPARE(boxFormat, Qt::PlainText);
     QVERIFY2(boxText.contains(name), qPrintable(boxText));

@@ -5,6 +5,7 @@
 #include "money/money_field.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "watchdog.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/user_prompts.h"
@@ -19,11 +20,10 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <functional>
 
@@ -150,15 +150,8 @@ void NoSettingsTest::theDialogChangesNoFileAndReadsNone()
     const auto unnamed = folder.file("unnamed");
     writeFile(unnamed, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
 
-    std::atomic<bool> done = false;
-    std::thread watchdog([&] {
-        for (int i = 0; i < 200 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!done) {
-            std::fputs("FAIL: the file dialog hung on a name with markup\n", stderr);
-            std::_Exit(1);
-        }
-    });
+    std::optional<Watchdog> watchdog(std::in_place, std::chrono::seconds(10),
+                                     "the file dialog hung on a name with markup");
 
     Program program;
     bool readOnly = false;
@@ -181,8 +174,7 @@ void NoSettingsTest::theDialogChangesNoFileAndReadsNone()
         dialog->reject();
     });
     program.window.open_Click();
-    done = true;
-    watchdog.join();
+    watchdog.reset();
     QDir::setCurrent(before);
 
     QVERIFY(readOnly); // no deleting, renaming or new folders from inside it
