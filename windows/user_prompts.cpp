@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,6 +40,38 @@ private:
     }
 };
 
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Qt's own title bar on Wayland offers maximize whatever a window's size limits, and a
+// compositor such as weston ends a program whose window then keeps a size other than the one it
+// gave. Elsewhere the box keeps the fixed size it gives itself; there it may grow.
+class FailureBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (!onWayland())
+            return QMessageBox::event(event);
+        // Grown, the box does not fix its size again whenever its layout changes.
+        if (event->type() == QEvent::LayoutRequest &&
+            (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return QDialog::event(event);
+        const bool result = QMessageBox::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+        case QEvent::WindowStateChange:
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+};
+
 // Qt's dialog shows message boxes of its own ("File not found") with the typed name in them;
 // while it is open, every message box takes its text as plain text, never as markup.
 class PlainTextMessageBoxes final : public QObject {
@@ -49,8 +82,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish)
-            if (auto *box = qobject_cast<QMessageBox *>(watched))
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
                 box->setTextFormat(Qt::PlainText);
+            }
         return false;
     }
 };
@@ -94,7 +128,7 @@ QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilt
 
 std::unique_ptr<QMessageBox> failureBox(QWidget *parent, const QString &message)
 {
-    auto box = std::make_unique<QMessageBox>(parent);
+    std::unique_ptr<QMessageBox> box = std::make_unique<FailureBox>(parent);
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(QApplication::applicationDisplayName());
     // Set before the text, so the text is never taken for markup, not even for a moment.

@@ -8,6 +8,7 @@ Usage: screen_reader_test.py PROGRAM
 
 import os
 import shutil
+import re
 import signal
 import subprocess
 import sys
@@ -196,7 +197,7 @@ def run(pyatspi, desktop):
           'the text is labelled by "Money:"')
     value = bar.queryValue()
     check((value.minimumValue, value.maximumValue) == (0, 9999), 'the scroll bar runs 0 to 9999')
-    check('1' in bar.description and '10' in bar.description,
+    check(re.search(r'\b1\b', bar.description) and re.search(r'\b10\b', bar.description),
           'the scroll bar tells its steps: %r' % bar.description)
     picture = find(main, 'image')
     check(picture is not None and bool(picture.description),
@@ -266,6 +267,8 @@ def main():
         desktop.stop()
         os._exit(1)
 
+    # Stopped from outside (a time-out, a cancelled run), it still stops all it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     watchdog = threading.Timer(WHOLE_LIMIT_S, give_up)
     watchdog.daemon = True
     watchdog.start()

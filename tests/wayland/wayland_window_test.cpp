@@ -9,10 +9,12 @@
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
+#include "windows/user_prompts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +50,7 @@ private slots:
     void largeStatesLeaveTheWindowWhole_data();
     void largeStatesLeaveTheWindowWhole();
     void openAndSaveThroughTheFilePrompt();
+    void aMessageBoxTakesTheMaximizedSize();
 };
 
 void WaylandWindowTest::initTestCase()
@@ -153,6 +156,22 @@ void WaylandWindowTest::openAndSaveThroughTheFilePrompt()
     const auto expected = saveStateBytes(SaveStateSize, {0xDC, 0x05, 0, 0});
     QTRY_VERIFY(readFile(path) == expected);
     QVERIFY(h.messages.shown.isEmpty());
+}
+
+void WaylandWindowTest::aMessageBoxTakesTheMaximizedSize()
+{
+    // Qt's title bar offers maximize on every box; weston would end a box that kept its size.
+    const auto box = failureBox(nullptr, QStringLiteral("Nothing was saved."));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QSize designed = box->size();
+    QTRY_COMPARE(box->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    box->setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(box->width() > designed.width() && box->height() > designed.height());
+    QTest::qWait(300); // weston would end the program about now
+    QVERIFY(box->isVisible());
+    box->close();
 }
 
 QTEST_MAIN(WaylandWindowTest)
