@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QSettings>
@@ -82,9 +82,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish)
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
                 box->setTextFormat(Qt::PlainText);
-            }
         return false;
     }
 };
