@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr Qt::WindowStates LargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
 // The average colour of one row of an image.
 QColor rowColour(const QImage &image, int y)
 {
@@ -60,7 +56,7 @@ protected:
             break;
         case QEvent::Resize:
             // Where the window may not refuse a size, an ordinary resize is undone at once.
-            if (growable() && !(window_->windowState() & LargeStates)
+            if (growable() && !(window_->windowState() & LargeWindowStates)
                 && window_->size() != window_->layout()->totalSizeHint())
                 window_->resize(window_->layout()->totalSizeHint());
             break;
@@ -88,7 +84,7 @@ private:
     void apply()
     {
         QLayout *layout = window_->layout();
-        if (!(window_->windowState() & LargeStates) && !growable()) {
+        if (!(window_->windowState() & LargeWindowStates) && !growable()) {
             layout->setSizeConstraint(QLayout::SetFixedSize);
             layout->activate(); // takes the size now, not when first shown
             return;
@@ -112,6 +108,8 @@ ClientAreaFrame::ClientAreaFrame(QWidget *client, QWidget *parent) : QWidget(par
 QSize ClientAreaFrame::sizeHint() const { return client_->size(); }
 
 QSize ClientAreaFrame::minimumSizeHint() const { return client_->size(); }
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void ClientAreaFrame::keepDesignedSize(QWidget *window) { new DesignedSizeKeeper(window); }
 

@@ -10,6 +10,12 @@
 #include <QColor>
 #include <QWidget>
 
+// Maximized or full screen: the states in which a desktop may insist on a size of its own.
+inline constexpr Qt::WindowStates LargeWindowStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Whether the program runs as a native Wayland client, where Qt may draw the title bar.
+bool onWayland();
+
 class ClientAreaFrame : public QWidget {
     Q_OBJECT
 public:

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 using purlex::FailureNumber;
@@ -243,16 +244,17 @@ void frmMAin::loadChosenFile()
 
 void frmMAin::Save_Click()
 {
+    std::optional<RuntimeFailure> failure;
     try {
         field_.open(dlgMain.localPath().toStdString(), purlex::FileAccess::ReadWrite);
         field_.write(purlex::moneyToSave(plainMoneyText(txtGold->text())));
-    } catch (const RuntimeFailure &failure) {
-        field_.close();
-        messages_.showFailure(this, FailureMessages::forFailure(Command::Save, failure,
-                                                                dlgMain.fileName(), txtGold->text()));
-        return;
+    } catch (const RuntimeFailure &met) {
+        failure = met;
     }
     field_.close();
+    if (failure)
+        messages_.showFailure(this, FailureMessages::forFailure(Command::Save, *failure,
+                                                                dlgMain.fileName(), txtGold->text()));
 }
 
 void frmMAin::exit_Click()

@@ -1,12 +1,13 @@
 #include "windows/user_prompts.h"
 
+#include "windows/client_area_frame.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QSettings>
@@ -40,8 +41,6 @@ private:
     }
 };
 
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
 // Qt's own title bar on Wayland offers maximize whatever a window's size limits, and a
 // compositor such as weston ends a program whose window then keeps a size other than the one it
 // gave. Elsewhere the box keeps the fixed size it gives itself; there it may grow.
@@ -56,7 +55,7 @@ protected:
             return QMessageBox::event(event);
         // Grown, the box does not fix its size again whenever its layout changes.
         if (event->type() == QEvent::LayoutRequest &&
-            (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            (windowState() & LargeWindowStates))
             return QDialog::event(event);
         const bool result = QMessageBox::event(event);
         switch (event->type()) {
