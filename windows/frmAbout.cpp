@@ -40,9 +40,12 @@ void AboutInstance::show()
 {
     if (!window_)
         window_ = std::make_unique<frmAbout>();
-    // Loaded again after OK, it comes back at its own size, not maximized as it was left.
-    if (!window_->isVisible())
+    // Loaded again after OK, it comes back at its own size, not maximized or full screen as it
+    // was left.
+    if (!window_->isVisible()) {
         window_->setWindowState(Qt::WindowNoState);
+        window_->resize(window_->sizeHint());
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

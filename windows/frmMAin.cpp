@@ -45,7 +45,8 @@ constexpr int MoneyTextLength = 4;
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
 
 // The text as the money rules read it, so that what the box shows is what is saved: a digit of
-// any script is that digit, any space is a blank, and invisible marks are not there.
+// any script is that digit, any space is a blank, and invisible marks and marks drawn onto
+// another character are not there.
 std::string plainMoneyText(const QString &text)
 {
     QString plain;
@@ -59,6 +60,8 @@ std::string plainMoneyText(const QString &text)
             plain += QLatin1Char(' ');
             break;
         case QChar::Other_Format:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
             break;
         default:
             plain += QString::fromUcs4(&c, 1);

@@ -404,6 +404,7 @@ void MainWindowTest::save_data()
     QTest::newRow("an invisible right-to-left mark") << QStringLiteral("\u200F42") << 42;
     QTest::newRow("a no-break space") << QStringLiteral("\u00A042") << 42;
     QTest::newRow("a zero-width space after") << QStringLiteral("42\u200B") << 42;
+    QTest::newRow("an invisible combining mark between") << QStringLiteral("1\u034F2") << 12;
     QTest::newRow("-5 is refused") << "-5" << -1;
 }
 
