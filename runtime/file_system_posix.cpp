@@ -1,0 +1,164 @@
+#include "runtime/file_system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace purlex {
+namespace {
+
+FileType typeOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return FileType::Regular;
+    case S_IFDIR:
+        return FileType::Folder;
+    case S_IFIFO:
+        return FileType::Fifo;
+    case S_IFCHR:
+    case S_IFBLK:
+        return FileType::Device;
+    case S_IFSOCK:
+        return FileType::Socket;
+    default:
+        return FileType::Other;
+    }
+}
+
+// Asking for a file's times as well would make the kernel stamp the next write with a
+// fine-grained time, and the flush after it would then cost a journal commit.
+int statAt(int directory, const char *path, int flags, FileStatus &status)
+{
+    struct statx found {};
+    if (::statx(directory, path, flags, STATX_TYPE | STATX_SIZE | STATX_INO, &found) != 0)
+        return errno;
+    status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size),
+              makedev(found.stx_dev_major, found.stx_dev_minor), found.stx_ino};
+    return 0;
+}
+
+// The system reads a path only up to a NUL, which would name some other file.
+bool holdsNul(const std::filesystem::path &path)
+{
+    return path.native().find('\0') != std::string::npos;
+}
+
+int resultOf(ssize_t result, std::size_t &done)
+{
+    if (result < 0) {
+        done = 0;
+        return errno;
+    }
+    done = static_cast<std::size_t>(result);
+    return 0;
+}
+
+class PosixFileSystem final : public FileSystem {
+public:
+    int look(const std::filesystem::path &path, FileStatus &status) override
+    {
+        return holdsNul(path) ? ENOENT : statAt(AT_FDCWD, path.c_str(), 0, status);
+    }
+    int mayAccess(const std::filesystem::path &path, FileRight right) override
+    {
+        if (holdsNul(path))
+            return ENOENT;
+        const int mode = right == FileRight::Read ? R_OK : W_OK;
+        return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
+    }
+    int open(const std::filesystem::path &path, FileAccess access, Handle &handle) override
+    {
+        if (holdsNul(path))
+            return ENOENT;
+        const int flags = (access == FileAccess::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK |
+                          O_NOCTTY | O_CLOEXEC;
+        const int fd = ::open(path.c_str(), flags);
+        if (fd < 0)
+            return errno;
+        handle = fd;
+        return 0;
+    }
+    int status(Handle handle, FileStatus &status) override
+    {
+        return statAt(static_cast<int>(handle), "", AT_EMPTY_PATH, status);
+    }
+    int read(Handle handle, long long offset, std::span<std::byte> bytes,
+             std::size_t &done) override
+    {
+        return resultOf(::pread(static_cast<int>(handle), bytes.data(), bytes.size(), offset), done);
+    }
+    int write(Handle handle, long long offset, std::span<const std::byte> bytes,
+              std::size_t &done) override
+    {
+        return resultOf(::pwrite(static_cast<int>(handle), bytes.data(), bytes.size(), offset),
+                        done);
+    }
+    int flush(Handle handle) override
+    {
+        return ::fsync(static_cast<int>(handle)) == 0 ? 0 : errno;
+    }
+    // On Linux the descriptor is gone whatever close says, so it is never retried.
+    void close(Handle handle) noexcept override { ::close(static_cast<int>(handle)); }
+};
+
+} // namespace
+
+FileSystem &systemFileSystem()
+{
+    static PosixFileSystem system;
+    return system;
+}
+
+ErrorKind errorKind(SystemError error)
+{
+    switch (error.code) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::NotFound;
+    case EACCES:
+    case EPERM:
+        return ErrorKind::AccessDenied;
+    case EROFS:
+        return ErrorKind::ReadOnly;
+    case EISDIR:
+        return ErrorKind::IsFolder;
+    case ETXTBSY:
+    case EBUSY:
+        return ErrorKind::InUse;
+    case EINTR:
+        return ErrorKind::Interrupted;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+std::string describeError(SystemError error)
+{
+    // strerror speaks the locale's language in the locale's encoding.
+    std::string words = std::strerror(error.code);
+    const char *codeset = nl_langinfo(CODESET);
+    if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
+        return words;
+    const iconv_t convert = iconv_open("UTF-8", codeset);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return words;
+    std::string utf8(words.size() * 4, '\0');
+    char *in = words.data();
+    char *out = utf8.data();
+    std::size_t inLeft = words.size();
+    std::size_t outLeft = utf8.size();
+    const bool converted = iconv(convert, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(convert);
+    if (!converted)
+        return words;
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
+} // namespace purlex
