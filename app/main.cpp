@@ -1,9 +1,9 @@
 // Starts Purlex: the main window, with the real file dialog and message box.
 
 #include "windows/bitmap.h"
+#include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
-#include "windows/user_prompts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -7,6 +7,19 @@
 
 namespace {
 
+// Where the fields sit in a bitmap file: the 14-byte file header, then the 40-byte information
+// header, all little-endian.
+constexpr int PixelDataOffset = 10;
+constexpr int WidthOffset = 18;
+constexpr int HeightOffset = 22;
+constexpr int BitsPerPixelOffset = 28;
+constexpr int CompressionOffset = 30;
+constexpr int HeadersSize = 54;
+constexpr quint32 Uncompressed = 0;
+constexpr int RowAlignment = 4; // each row of pixels is padded to a multiple of 4 bytes
+// Larger pictures are not the program's own; Qt's reader takes them.
+constexpr int LargestSide = 4096;
+
 template <typename T>
 T field(const uchar *data, int offset)
 {
@@ -19,21 +32,23 @@ QImage loadBitmap(const QString &resource)
 {
     const QResource file(resource);
     if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression ||
-        file.size() < 54)
+        file.size() < HeadersSize)
         return QImage(resource);
 
     const uchar *data = file.data();
     const auto size = static_cast<quint32>(file.size());
-    const auto pixels = field<quint32>(data, 10);
-    const auto width = field<qint32>(data, 18);
-    const auto height = field<qint32>(data, 22);
-    const auto bits = field<quint16>(data, 28);
-    const auto compression = field<quint32>(data, 30);
-    if (data[0] != 'B' || data[1] != 'M' || compression != 0 || (bits != 24 && bits != 32) ||
-        width <= 0 || width > 4096 || height == 0 || std::abs(height) > 4096)
+    const auto pixels = field<quint32>(data, PixelDataOffset);
+    const auto width = field<qint32>(data, WidthOffset);
+    const auto height = field<qint32>(data, HeightOffset);
+    const auto bits = field<quint16>(data, BitsPerPixelOffset);
+    const auto compression = field<quint32>(data, CompressionOffset);
+    if (data[0] != 'B' || data[1] != 'M' || compression != Uncompressed ||
+        (bits != 24 && bits != 32) || width <= 0 || width > LargestSide || height == 0 ||
+        std::abs(height) > LargestSide)
         return QImage(resource);
 
-    const qsizetype stride = (qsizetype(width) * bits / 8 + 3) & ~qsizetype(3);
+    const qsizetype stride =
+        (qsizetype(width) * bits / 8 + RowAlignment - 1) & ~qsizetype(RowAlignment - 1);
     const int rows = std::abs(height);
     if (pixels > size || size - pixels < quint64(stride) * quint64(rows))
         return QImage(resource);

@@ -27,8 +27,7 @@ QStringList CommonDialog::nameFilters(const QString &filter)
 
 void CommonDialog::showOpen(QWidget *parent)
 {
-    const QString chosen =
-        prompt_.askFileToOpen(parent, nameFilters(filter_).join(QStringLiteral(";;")), fileName());
+    const QString chosen = prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
     if (chosen.isEmpty())
         throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled);
     localPath_ = localPathOfChosenName(chosen);

@@ -75,11 +75,15 @@ std::string plainMoneyText(const QString &text)
 // load a font of its own, which is slow at start-up.
 QFont fittingFont(QFont font, const QString &caption, QSize box)
 {
+    constexpr qreal SidePadding = 1;    // pixels kept clear at each end of the caption
+    constexpr qreal SmallestSize = 6;   // points; smaller is no longer legible
+    constexpr qreal SizesPerPoint = 2;  // sizes go down in half points, which fonts render well
     const QFontMetricsF metrics(font);
-    const qreal scale = std::min((box.width() - 2) / metrics.horizontalAdvance(caption),
+    const qreal scale = std::min((box.width() - 2 * SidePadding) / metrics.horizontalAdvance(caption),
                                  box.height() / metrics.height());
     if (scale < 1 && font.pointSizeF() > 0)
-        font.setPointSizeF(std::max(6.0, std::floor(font.pointSizeF() * scale * 2) / 2));
+        font.setPointSizeF(std::max(
+            SmallestSize, std::floor(font.pointSizeF() * scale * SizesPerPoint) / SizesPerPoint));
     return font;
 }
 

@@ -11,10 +11,10 @@ public:
     // The answers to give, in order; an empty string is Cancel. With none left, it cancels.
     QStringList answers;
     int asked = 0;
-    QString lastFilters;
+    QStringList lastFilters;
     QString lastStart;
 
-    QString askFileToOpen(QWidget *, const QString &nameFilters, const QString &lastChosen) override
+    QString askFileToOpen(QWidget *, const QStringList &nameFilters, const QString &lastChosen) override
     {
         ++asked;
         lastFilters = nameFilters;

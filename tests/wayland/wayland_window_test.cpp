@@ -6,10 +6,10 @@
 #include "save_state_file.h"
 #include "stand_ins.h"
 #include "windows/client_area_frame.h"
+#include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
-#include "windows/user_prompts.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "watchdog.h"
 #include "runtime/failure.h"
 #include "typing_cases.h"
+#include "windows/dialog_prompts.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
-#include "windows/user_prompts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -177,7 +177,7 @@ void MainWindowTest::menuAndWiring()
     QTRY_COMPARE(h.files.asked, 1);
     QCoreApplication::processEvents();
     QCOMPARE(h.files.asked, 1);
-    QCOMPARE(h.files.lastFilters, QStringLiteral("Zsnes Save States (*.zs*)"));
+    QCOMPARE(h.files.lastFilters, QStringList{QStringLiteral("Zsnes Save States (*.zs*)")});
 }
 
 void MainWindowTest::fifthCharacterIsRefused()

@@ -6,9 +6,9 @@
 #include "save_state_file.h"
 #include "stand_ins.h"
 #include "watchdog.h"
+#include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
-#include "windows/user_prompts.h"
 
 #include <QApplication>
 #include <QAbstractFileIconProvider>

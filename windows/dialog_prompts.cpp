@@ -1,4 +1,4 @@
-#include "windows/user_prompts.h"
+#include "windows/dialog_prompts.h"
 
 #include "windows/client_area_frame.h"
 
@@ -99,7 +99,7 @@ DialogFilePrompt::DialogFilePrompt()
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
-QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilters,
+QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &nameFilters,
                                         const QString &lastChosen)
 {
     const PlainTextMessageBoxes plainText;
@@ -111,7 +111,7 @@ QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QString &nameFilt
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
+    dialog.setNameFilters(nameFilters);
     const QFileInfo last(lastChosen);
     if (!lastChosen.isEmpty() && last.dir().exists()) {
         dialog.setDirectory(last.dir());
