@@ -50,23 +50,74 @@ std::int16_t moneyToSave(std::string_view text)
     return value;
 }
 
-MoneyAmount::MoneyAmount()
+std::size_t characterCount(std::string_view text)
+{
+    // Every UTF-8 character has one byte that is not a continuation byte (10xxxxxx).
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+namespace {
+
+// Where the character numbered `characters` starts, in bytes.
+std::size_t byteOffset(std::string_view text, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if ((text[at] & 0xC0) != 0x80 && seen++ == characters)
+            break;
+    }
+    return at;
+}
+
+} // namespace
+
+bool fitMoneyText(std::string &text, std::size_t &caret)
+{
+    const std::size_t length = characterCount(text);
+    if (length <= MoneyTextLength)
+        return false;
+    caret = std::min(caret, length);
+    // What does not fit before the caret comes off the end, as when a text is set whole.
+    const std::size_t beforeCaret = std::min(length - MoneyTextLength, caret);
+    const std::size_t from = byteOffset(text, caret - beforeCaret);
+    text.erase(from, byteOffset(text, caret) - from);
+    caret -= beforeCaret;
+    text.erase(byteOffset(text, MoneyTextLength));
+    return true;
+}
+
+MoneyAmount::MoneyAmount(Reading reading) : reading_(reading)
 {
     value_.changed = [this] {
         std::string text = moneyTextFor(value_.get());
         if (text == text_)
             return;
-        const std::size_t caret = caretAfterRewrite(text_.size(), caret_, text.size());
-        setText(std::move(text), caret);
+        // The new text names the value already held, so rule 2 would find nothing to change.
+        caret_ = caretAfterRewrite(characterCount(text_), caret_, characterCount(text));
+        text_ = std::move(text);
+        rewritten_ = true;
     };
 }
 
-void MoneyAmount::setText(std::string text, std::size_t caret)
+bool MoneyAmount::setValue(std::int16_t value)
 {
-    text_ = std::move(text);
-    caret_ = std::min(caret, text_.size());
-    if (const auto value = moneyValueFor(text_))
-        value_.set(*value);
+    rewritten_ = false;
+    value_.set(value);
+    return rewritten_;
 }
+
+bool MoneyAmount::setText(std::string text, std::size_t caret)
+{
+    rewritten_ = false;
+    fitMoneyText(text, caret);
+    text_ = std::move(text);
+    caret_ = std::min(caret, characterCount(text_));
+    if (const auto value = moneyValueFor(reading_ ? reading_(text_) : text_))
+        value_.set(*value);
+    return rewritten_;
+}
+
+void MoneyAmount::setCaret(std::size_t caret) { caret_ = std::min(caret, characterCount(text_)); }
 
 } // namespace purlex

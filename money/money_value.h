@@ -1,7 +1,7 @@
 #pragma once
 
-// The money amount and the two rules that keep the scroll bar and the text box in step.
-// The rules are plain functions so that the window and the tests apply the same ones.
+// The money amount and the two rules that keep the scroll bar and the text box in step. The
+// window runs its controls through MoneyAmount, and the tests run the same model.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +32,7 @@ private:
     std::int16_t value_ = MoneyMin;
 };
 
-// Sync rule 1: the text for a value. A text box that already shows it is left alone, so
-// that its caret and undo history stay where the user left them.
+// Sync rule 1: the text for a value.
 std::string moneyTextFor(std::int16_t value);
 // Where the caret goes when a text box's text is really rewritten ("07" becomes "7"): the same
 // number of characters from the end as before, so that typing goes on where it was.
@@ -47,26 +46,49 @@ std::optional<std::int16_t> moneyValueFor(std::string_view text);
 // (Overflow or OutOfMoneyRange) when that lies outside the money range.
 std::int16_t moneyToSave(std::string_view text);
 
+// The characters the user can put into the money text. Texts are UTF-8, and lengths and carets
+// count characters, so that nothing is ever cut or placed inside one.
+inline constexpr std::size_t MoneyTextLength = 4;
+std::size_t characterCount(std::string_view text);
+
+// A text that an edit made longer than MoneyTextLength, cut as a text box cuts what is typed or
+// pasted into it: what does not fit is the end of what was put in, just before the caret.
+// Returns false when the text fits as it is.
+bool fitMoneyText(std::string &text, std::size_t &caret);
+
 // The value and the text with its caret, kept in step by the two rules with no window around
-// them. Its change callback points into it, so it is neither copied nor moved.
+// them; a window runs its controls through it. Its change callback points into it, so it is
+// neither copied nor moved.
 class MoneyAmount {
 public:
-    MoneyAmount();
+    // How the rules read the text a box shows, for a box that shows characters the rules know
+    // by another name (a digit of another script); without one, the text is read as it is.
+    using Reading = std::string (*)(std::string_view shown);
+
+    explicit MoneyAmount(Reading reading = nullptr);
     MoneyAmount(const MoneyAmount &) = delete;
     MoneyAmount &operator=(const MoneyAmount &) = delete;
 
     std::int16_t value() const noexcept { return value_.get(); }
     const std::string &text() const noexcept { return text_; }
     std::size_t caret() const noexcept { return caret_; }
+
+    // Each returns true when sync rule 1 rewrote the text. A text that already shows the value
+    // is left alone, so that a box keeps its caret and undo history.
     // As the scroll bar does: throws for an amount outside the range.
-    void setValue(std::int16_t value) { value_.set(value); }
-    // As one keystroke or paste does: the new text, with the caret where the edit left it.
-    void setText(std::string text, std::size_t caret);
+    bool setValue(std::int16_t value);
+    // As one keystroke or paste does: the new text, with the caret where the edit left it; a
+    // text too long is cut with fitMoneyText.
+    bool setText(std::string text, std::size_t caret);
+    // The caret moved with no edit.
+    void setCaret(std::size_t caret);
 
 private:
+    Reading reading_;
     MoneyValue value_;
     std::string text_;
     std::size_t caret_ = 0;
+    bool rewritten_ = false;
 };
 
 } // namespace purlex

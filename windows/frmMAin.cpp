@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -40,24 +41,42 @@ constexpr Twips hsGoldPlace{600, 1200, 2535, 255};
 
 const QColor MoneyBackground(128, 128, 255);
 const QColor MoneyText(255, 255, 0);
-constexpr int MoneyTextLength = 4;
 
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
 
+// Signs and decimal points of other scripts, and the forms East Asian input gives them.
+constexpr std::pair<char32_t, char> OtherSigns[] = {
+    {U'\u2212', '-'}, // minus sign
+    {U'\uFE63', '-'}, // small hyphen-minus
+    {U'\uFF0D', '-'}, // fullwidth hyphen-minus
+    {U'\uFE62', '+'}, // small plus sign
+    {U'\uFF0B', '+'}, // fullwidth plus sign
+    {U'\u066B', '.'}, // Arabic decimal separator
+    {U'\uFE52', '.'}, // small full stop
+    {U'\uFF0E', '.'}, // fullwidth full stop
+};
+
 // The text as the money rules read it, so that what the box shows is what is saved: a digit of
-// any script is that digit, any space is a blank, and invisible marks and marks drawn onto
-// another character are not there.
+// any script is that digit, a minus sign or decimal point of any script is one, every white
+// space is a blank, and invisible marks and marks drawn onto another character are not there.
 std::string plainMoneyText(const QString &text)
 {
     QString plain;
     plain.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
+        const auto *sign = std::find_if(std::begin(OtherSigns), std::end(OtherSigns),
+                                        [c](const auto &other) { return other.first == c; });
+        if (sign != std::end(OtherSigns)) {
+            plain += QLatin1Char(sign->second);
+            continue;
+        }
+        if (QChar::isSpace(c)) { // Unicode's White_Space, from tab to the ideographic space
+            plain += QLatin1Char(' ');
+            continue;
+        }
         switch (QChar::category(c)) {
         case QChar::Number_DecimalDigit:
             plain += QChar(u'0' + QChar::digitValue(c));
-            break;
-        case QChar::Separator_Space:
-            plain += QLatin1Char(' ');
             break;
         case QChar::Other_Format:
         case QChar::Mark_NonSpacing:
@@ -69,6 +88,53 @@ std::string plainMoneyText(const QString &text)
     }
     return plain.toStdString();
 }
+
+std::string readMoneyText(std::string_view shown)
+{
+    return plainMoneyText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+}
+
+// UTF-16 units of the character at `at`: two for a surrogate pair.
+int unitsOfCharacter(const QString &text, int at)
+{
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// How many characters, as the money model counts them, stand before a box's cursor, and back.
+std::size_t charactersBefore(const QString &text, int cursor)
+{
+    std::size_t characters = 0;
+    for (int at = 0; at < std::min(cursor, int(text.size())); ++characters)
+        at += unitsOfCharacter(text, at);
+    return characters;
+}
+
+int cursorAfter(const QString &text, std::size_t characters)
+{
+    int at = 0;
+    for (; characters > 0 && at < text.size(); --characters)
+        at += unitsOfCharacter(text, at);
+    return at;
+}
+
+// Keeps the box to MoneyTextLength characters however text comes in: typed, pasted, or put in
+// by an input method or a screen reader. (The box's own limit counts UTF-16 units and would cut
+// a character in half.)
+class MoneyTextLimit final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        std::string text = input.toStdString();
+        std::size_t caret = charactersBefore(input, pos);
+        if (purlex::fitMoneyText(text, caret)) {
+            input = QString::fromStdString(text);
+            pos = cursorAfter(input, caret);
+        }
+        return Acceptable;
+    }
+};
 
 // The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
 // widths grow with the point size, so one measurement finds the size; each size tried would
@@ -99,11 +165,29 @@ QByteArray droppedFile(const QMimeData *data)
                : path;
 }
 
+// Takes a drop of one local file that the source lets us copy or link to, and gives its path.
+// The file is only read, so a drop is never taken as a move: a source told that its file was
+// moved deletes it.
+QByteArray takeDroppedFile(QDropEvent *event)
+{
+    const Qt::DropActions offered = event->possibleActions();
+    const Qt::DropAction action = offered & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction;
+    const QByteArray path = offered & action ? droppedFile(event->mimeData()) : QByteArray();
+    if (path.isEmpty()) {
+        event->ignore();
+        return {};
+    }
+    event->setDropAction(action);
+    event->accept();
+    return path;
+}
+
 } // namespace
 
 frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
                  purlex::SystemCalls &system, QWidget *parent)
-    : QMainWindow(parent), dlgMain(files), messages_(messages), about_(about), files_(system)
+    : QMainWindow(parent), dlgMain(files), amount_(readMoneyText), messages_(messages),
+      about_(about), files_(system)
 {
     setWindowTitle(tr("Purlex"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false); // the window has a fixed size
@@ -136,7 +220,7 @@ void frmMAin::createControls()
     // Created in tab order: the text box first, then the scroll bar; the label takes no focus.
     txtGold = new QLineEdit(client);
     txtGold->setGeometry(txtGoldPlace.pixels());
-    txtGold->setMaxLength(MoneyTextLength);
+    txtGold->setValidator(new MoneyTextLimit(txtGold));
     txtGold->setPalette(colours);
     txtGold->setTextMargins(0, 0, 0, 0);
     txtGold->setAcceptDrops(false); // a dropped file is for the window, not for the text
@@ -196,23 +280,29 @@ void frmMAin::createMenus()
 
 void frmMAin::hsGold_Change()
 {
-    const QString text = QString::fromStdString(
-        purlex::moneyTextFor(static_cast<std::int16_t>(hsGold->value())));
-    const QString shown = txtGold->text();
-    if (shown == text)
-        return; // rewriting it anyway would throw away the caret and the undo history
-    const auto caret = purlex::caretAfterRewrite(static_cast<std::size_t>(shown.size()),
-                                                 static_cast<std::size_t>(txtGold->cursorPosition()),
-                                                 static_cast<std::size_t>(text.size()));
-    txtGold->setText(text);
-    txtGold->setCursorPosition(static_cast<int>(caret));
+    amount_.setCaret(charactersBefore(txtGold->text(), txtGold->cursorPosition()));
+    if (amount_.setValue(static_cast<std::int16_t>(hsGold->value())))
+        showRewrittenText();
 }
 
 void frmMAin::txtGold_Change()
 {
     // A text that names no amount (empty, "-", letters) is left as typed, with the bar where it is.
-    if (const auto value = purlex::moneyValueFor(plainMoneyText(txtGold->text())))
-        setScrollValue(*value);
+    if (amount_.setText(txtGold->text().toStdString(),
+                        charactersBefore(txtGold->text(), txtGold->cursorPosition())))
+        showRewrittenText();
+    hsGold->setValue(amount_.value());
+}
+
+void frmMAin::showRewrittenText()
+{
+    const QString text = QString::fromStdString(amount_.text());
+    const std::size_t caret = amount_.caret();
+    // The box reports the new text as a change, which the model takes with the caret at the
+    // end; the caret the rule chose goes back into both.
+    txtGold->setText(text);
+    txtGold->setCursorPosition(cursorAfter(text, caret));
+    amount_.setCaret(caret);
 }
 
 void frmMAin::setScrollValue(std::int16_t value)
@@ -272,18 +362,15 @@ void frmMAin::exit_Click()
 
 void frmMAin::abt_Click() { about_.show(); }
 
-void frmMAin::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
+void frmMAin::dragEnterEvent(QDragEnterEvent *event) { takeDroppedFile(event); }
+
+void frmMAin::dragMoveEvent(QDragMoveEvent *event) { takeDroppedFile(event); }
 
 void frmMAin::dropEvent(QDropEvent *event)
 {
-    const QByteArray path = droppedFile(event->mimeData());
+    const QByteArray path = takeDroppedFile(event);
     if (path.isEmpty())
         return;
-    event->acceptProposedAction();
     // The program the drag came from waits until the drop returns, so the load, and any
     // message it shows, comes after.
     QMetaObject::invokeMethod(

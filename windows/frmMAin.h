@@ -3,9 +3,11 @@
 // The main window. It owns the money controls (hsGold, txtGold), the file dialog component
 // (dlgMain, which remembers the chosen save state) and lngGold, the amount last read. Its
 // commands reach the save state only through the money field of the core, one command at a
-// time, and keep no file open between commands.
+// time, and keep no file open between commands. The money controls follow each other through
+// the core's money model, which the change handlers feed and whose rewrites they show.
 
 #include "money/money_field.h"
+#include "money/money_value.h"
 #include "windows/common_dialog.h"
 
 #include <QMainWindow>
@@ -50,6 +52,7 @@ public slots:
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -59,7 +62,10 @@ private:
     void loadChosenFile();
     // The scroll bar would clamp an amount outside its range; the money value refuses it first.
     void setScrollValue(std::int16_t value);
+    // Puts the text that sync rule 1 wrote, and its caret, into the text box.
+    void showRewrittenText();
 
+    purlex::MoneyAmount amount_;
     MessageSink &messages_;
     AboutInstance &about_;
     purlex::FileTable files_;

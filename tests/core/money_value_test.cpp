@@ -44,26 +44,32 @@ TEST(MoneyAmount, StartsAtZeroWithAnEmptyText)
 
 namespace {
 
-// Keys as a single-line text box takes them; each one is one change of the text.
-void typeKeys(MoneyAmount &amount, std::string_view keys, bool overAll = false)
+// Where the character numbered `characters` starts in a UTF-8 text.
+std::size_t byteOffset(const std::string &text, std::size_t characters)
 {
-    for (const char key : keys) {
-        std::string text = overAll ? std::string() : amount.text();
-        const std::size_t at = overAll ? 0 : amount.caret();
-        text.insert(at, 1, key);
-        amount.setText(std::move(text), at + 1);
-        overAll = false;
-    }
+    std::size_t at = 0;
+    for (; characters > 0 && at < text.size(); --characters)
+        do
+            ++at;
+        while (at < text.size() && (text[at] & 0xC0) == 0x80);
+    return at;
 }
 
-void eraseBeforeCaret(MoneyAmount &amount, int count)
+// What one edit does to a single-line text box: `put` goes in at the caret, after `erased`
+// characters before it are taken out; each call is one change of the text.
+void edit(MoneyAmount &amount, std::string_view put, std::size_t erased = 0)
 {
-    for (int i = 0; i < count && amount.caret() > 0; ++i) {
-        std::string text = amount.text();
-        const std::size_t at = amount.caret() - 1;
-        text.erase(at, 1);
-        amount.setText(std::move(text), at);
-    }
+    std::string text = amount.text();
+    const std::size_t caret = amount.caret() - erased;
+    const std::size_t at = byteOffset(text, caret);
+    text.replace(at, byteOffset(text, amount.caret()) - at, put);
+    amount.setText(std::move(text), caret + characterCount(put));
+}
+
+void typeKeys(MoneyAmount &amount, std::string_view keys)
+{
+    for (std::size_t at = 0; at < keys.size(); ++at)
+        edit(amount, keys.substr(at, 1));
 }
 
 } // namespace
@@ -74,14 +80,17 @@ TEST(MoneyAmount, SyncRules)
         SCOPED_TRACE(row.name);
         MoneyAmount amount;
         amount.setValue(static_cast<std::int16_t>(row.start));
-        if (row.replace && *row.replace)
-            typeKeys(amount, row.replace, true);
-        else if (row.replace)
-            amount.setText("", 0);
+        if (row.replace) {
+            amount.setText("", 0); // the whole text selected and taken out, which changes no value
+            typeKeys(amount, row.replace);
+        }
         if (row.caret >= 0)
-            amount.setText(amount.text(), static_cast<std::size_t>(row.caret));
-        eraseBeforeCaret(amount, row.erase);
+            amount.setCaret(static_cast<std::size_t>(row.caret));
+        for (int i = 0; i < row.erase && amount.caret() > 0; ++i)
+            edit(amount, "", 1);
         typeKeys(amount, row.typed);
+        if (row.pasted)
+            edit(amount, row.pasted);
         EXPECT_EQ(amount.value(), row.value);
         EXPECT_EQ(amount.text(), row.text);
         EXPECT_EQ(amount.caret(), static_cast<std::size_t>(row.caretAfter));
@@ -91,20 +100,78 @@ TEST(MoneyAmount, SyncRules)
 TEST(MoneyAmount, ValueChangesRewriteTheTextOnlyWhenItDiffers)
 {
     MoneyAmount amount;
-    amount.setValue(250); // a drag
+    EXPECT_TRUE(amount.setValue(250)); // a drag
     EXPECT_EQ(amount.text(), "250");
-    amount.setValue(MoneySmallStep + 250);
+    EXPECT_TRUE(amount.setValue(MoneySmallStep + 250));
     EXPECT_EQ(amount.text(), "251");
-    amount.setText("7.0", 3);
+    EXPECT_TRUE(amount.setText("7.0", 3));
     EXPECT_EQ(amount.text(), "7");
     EXPECT_EQ(failureOf([&] { amount.setValue(10000); }), FailureNumber::OutOfMoneyRange);
     EXPECT_EQ(amount.value(), 7);
     EXPECT_EQ(amount.text(), "7");
 
-    // The text already shows the new value: the caret stays where the user put it.
-    amount.setText("17", 1);
+    // The text already shows the new value: it is not rewritten, and the caret stays where the
+    // user put it.
+    EXPECT_FALSE(amount.setText("17", 1));
     EXPECT_EQ(amount.value(), 17);
     EXPECT_EQ(amount.caret(), 1u);
+    EXPECT_FALSE(amount.setValue(17));
+}
+
+TEST(MoneyAmount, ReadsTheTextThroughTheReadingItIsGiven)
+{
+    // A reading that knows the fullwidth digit one, as a window's reading knows every script.
+    MoneyAmount amount([](std::string_view shown) {
+        std::string plain(shown);
+        for (std::size_t at; (at = plain.find("\uFF11")) != std::string::npos;)
+            plain.replace(at, 3, "1");
+        return plain;
+    });
+    EXPECT_TRUE(amount.setText("\uFF11\uFF11", 2)); // the value changes, so the text becomes plain
+    EXPECT_EQ(amount.value(), 11);
+    EXPECT_EQ(amount.text(), "11");
+    EXPECT_FALSE(amount.setText("\uFF111", 1)); // the value is held: the text stays as typed
+    EXPECT_EQ(amount.text(), "\uFF111");
+}
+
+TEST(MoneyAmount, CaretsCountCharacters)
+{
+    // "a|b" in mathematical letters of four bytes each: a drag keeps one character after it.
+    MoneyAmount amount;
+    EXPECT_FALSE(amount.setText("\U0001D4B6\U0001D4B7", 1));
+    EXPECT_TRUE(amount.setValue(250));
+    EXPECT_EQ(amount.text(), "250");
+    EXPECT_EQ(amount.caret(), 2u);
+
+    amount.setText("\U0001D4B6", 9); // a caret past the end is at the end
+    EXPECT_EQ(amount.caret(), 1u);
+}
+
+TEST(MoneyText, FitsFourCharactersCuttingWhatWasPutInLast)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        std::size_t caret;
+        const char *fitted; // nullptr: fits as it is
+        std::size_t caretAfter;
+    } cases[] = {
+        {"four fit", "1234", 4, nullptr, 4},
+        {"four wide characters fit", "\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2", 4, nullptr, 4},
+        {"a fifth key at the end", "12345", 5, "1234", 4},
+        {"a fifth key in the middle", "12534", 3, "1234", 2},
+        {"a paste cut between characters", "1\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3", 5,
+         "1\U0001D7D0\U0001D7D1\U0001D7D2", 4},
+        {"too long with the caret after one", "123456", 1, "2345", 0},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string text = row.text;
+        std::size_t caret = row.caret;
+        EXPECT_EQ(fitMoneyText(text, caret), row.fitted != nullptr);
+        EXPECT_EQ(text, row.fitted ? row.fitted : row.text);
+        EXPECT_EQ(caret, row.caretAfter);
+    }
 }
 
 TEST(MoneyAmount, CaretAfterARewriteKeepsItsDistanceFromTheEnd)

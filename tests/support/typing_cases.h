@@ -1,7 +1,8 @@
 #pragma once
 
 // Edits of the money text and where the two sync rules leave the amount, shared by the tests of
-// the windowless model and of the real text box, so that both are held to one table.
+// the windowless model and of the real text box, so that both are held to one table. Texts are
+// UTF-8; carets count characters.
 
 namespace purlex::testing {
 
@@ -15,6 +16,7 @@ struct TypingCase {
     int value;
     const char *text;
     int caretAfter;
+    const char *pasted = nullptr; // pasted there at once, after the keys
 };
 
 inline constexpr TypingCase TypingCases[] = {
@@ -33,6 +35,11 @@ inline constexpr TypingCase TypingCases[] = {
     {"a minus typed in front is left as typed", 500, nullptr, 0, 0, "-", 500, "-500", 1},
     {"a rewrite keeps the caret from the end", 0, "2.5", 1, 0, "3", 24, "24", 0},
     {"deleting the 1 of 1000 leaves 0", 1000, nullptr, 1, 1, "", 0, "0", 0},
+    {"a fifth key is refused", 0, "12345", -1, 0, "", 1234, "1234", 4},
+    {"a paste is cut to what fits", 12, nullptr, -1, 0, "", 1298, "1298", 4, "98765"},
+    {"a paste in the middle keeps its first characters", 12, nullptr, 1, 0, "", 1982, "1982", 3, "987"},
+    {"a paste is cut between characters", 12, nullptr, -1, 0, "", 12, "12\U0001D4B6\U0001D4B7", 4,
+     "\U0001D4B6\U0001D4B7\U0001D4B8"}, // mathematical letters, two UTF-16 units each
 };
 
 } // namespace purlex::testing

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,9 +77,10 @@ class MainWindowTest : public QObject {
 private slots:
     void startState();
     void menuAndWiring();
-    void fifthCharacterIsRefused();
     void typingAndDraggingFollowEachOther_data();
     void typingAndDraggingFollowEachOther();
+    void typingWhatTheTextAlreadyShowsKeepsTheUndoHistory();
+    void aDragCountsTheCaretInCharacters();
     void scrollBarKeys();
     void shortcutsWorkWithTheMenuClosed();
     void cancelChangesNothing();
@@ -92,6 +94,8 @@ private slots:
     void saveAfterTheFileChanged_data();
     void saveAfterTheFileChanged();
     void dropOpensOneLocalFile();
+    void dropIsOnlyEverACopy_data();
+    void dropIsOnlyEverACopy();
     void dropOfAnythingElseIsRefused_data();
     void dropOfAnythingElseIsRefused();
     void namesThatAreNotUtf8OpenTheFileChosen();
@@ -107,7 +111,6 @@ void MainWindowTest::startState()
     frmMAin &w = h.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Purlex"));
     QCOMPARE(w.centralWidget()->size(), QSize(251, 217));
-    QCOMPARE(w.txtGold->text(), QString());
     QCOMPARE(w.hsGold->value(), 0);
     QCOMPARE(w.hsGold->minimum(), 0);
     QCOMPARE(w.hsGold->maximum(), 9999);
@@ -180,25 +183,22 @@ void MainWindowTest::menuAndWiring()
     QCOMPARE(h.files.lastFilters, QStringList{QStringLiteral("Zsnes Save States (*.zs*)")});
 }
 
-void MainWindowTest::fifthCharacterIsRefused()
-{
-    Harness h;
-    QTest::keyClicks(h.window.txtGold, QStringLiteral("12345"));
-    QCOMPARE(h.text(), QStringLiteral("1234"));
-    QCOMPARE(h.value(), 1234);
-
-    h.window.txtGold->clear();
-    h.window.txtGold->insert(QStringLiteral("98765")); // as a paste does
-    QCOMPARE(h.text(), QStringLiteral("9876"));
-    QCOMPARE(h.value(), 9876);
-}
-
 void MainWindowTest::typingAndDraggingFollowEachOther_data()
 {
     QTest::addColumn<int>("row");
     for (const auto &row : TypingCases)
         QTest::newRow(row.name) << int(&row - TypingCases);
 }
+
+namespace {
+
+// The box's caret counted in characters, as the table counts it.
+int caretInCharacters(const QLineEdit *box)
+{
+    return int(QStringView(box->text()).left(box->cursorPosition()).toUcs4().size());
+}
+
+} // namespace
 
 void MainWindowTest::typingAndDraggingFollowEachOther()
 {
@@ -210,7 +210,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     if (edit.replace) {
         box->selectAll();
         if (*edit.replace)
-            QTest::keyClicks(box, QString::fromLatin1(edit.replace));
+            QTest::keyClicks(box, QString::fromUtf8(edit.replace));
         else
             QTest::keyClick(box, Qt::Key_Backspace);
     }
@@ -221,11 +221,15 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     }
     for (int i = 0; i < edit.erase; ++i)
         QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, QString::fromLatin1(edit.typed));
+    QTest::keyClicks(box, QString::fromUtf8(edit.typed));
+    if (edit.pasted) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(edit.pasted));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
 
     QCOMPARE(h.value(), edit.value);
-    QCOMPARE(h.text(), QString::fromLatin1(edit.text));
-    QCOMPARE(box->cursorPosition(), edit.caretAfter);
+    QCOMPARE(h.text(), QString::fromUtf8(edit.text));
+    QCOMPARE(caretInCharacters(box), edit.caretAfter);
     QVERIFY(h.messages.shown.isEmpty());
 
     // What Save writes is what the box shows.
@@ -239,6 +243,30 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
 
     h.window.hsGold->setValue(250); // a drag
     QCOMPARE(h.text(), QStringLiteral("250"));
+}
+
+void MainWindowTest::typingWhatTheTextAlreadyShowsKeepsTheUndoHistory()
+{
+    // Each key changes the value, and the text already shows it: rewriting it anyway would
+    // throw away what Undo takes back.
+    Harness h;
+    QTest::keyClicks(h.window.txtGold, QStringLiteral("17"));
+    QCOMPARE(h.value(), 17);
+    QTest::keyClick(h.window.txtGold, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(h.text(), QString());
+}
+
+void MainWindowTest::aDragCountsTheCaretInCharacters()
+{
+    // Mathematical letters, two UTF-16 units each: the caret between them is one character
+    // from the end, and stays one character from the end of the amount a drag writes.
+    Harness h;
+    QLineEdit *box = h.window.txtGold;
+    box->insert(QStringLiteral("\U0001D4B6\U0001D4B7"));
+    QTest::keyClick(box, Qt::Key_Left);
+    h.window.hsGold->setValue(250);
+    QCOMPARE(h.text(), QStringLiteral("250"));
+    QCOMPARE(box->cursorPosition(), 2);
 }
 
 void MainWindowTest::scrollBarKeys()
@@ -406,6 +434,20 @@ void MainWindowTest::save_data()
     QTest::newRow("a zero-width space after") << QStringLiteral("42\u200B") << 42;
     QTest::newRow("an invisible combining mark between") << QStringLiteral("1\u034F2") << 12;
     QTest::newRow("-5 is refused") << "-5" << -1;
+    QTest::newRow("a minus sign is refused as -5") << QStringLiteral("\u22125") << -1;
+    QTest::newRow("a fullwidth minus is refused as -5") << QStringLiteral("\uFF0D5") << -1;
+    QTest::newRow("an Arabic decimal separator: 1.5 rounds to even 2")
+        << QStringLiteral("\u0661\u066B\u0665") << 2;
+    QTest::newRow("a vertical tab before") << QStringLiteral("\u000B5") << 5;
+    QTest::newRow("a form feed before") << QStringLiteral("\u000C5") << 5;
+    QTest::newRow("a next line before") << QStringLiteral("\u00855") << 5;
+    QTest::newRow("a line separator before") << QStringLiteral("\u20285") << 5;
+    QTest::newRow("a paragraph separator before") << QStringLiteral("\u20295") << 5;
+    // Mathematical digits take two UTF-16 units each; the box holds four characters.
+    QTest::newRow("1, 2, 3 in wide digits fit whole")
+        << QStringLiteral("1\U0001D7D0\U0001D7D1") << 123;
+    QTest::newRow("five wide digits are cut to four")
+        << QStringLiteral("\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3") << 1234;
 }
 
 void MainWindowTest::save()
@@ -540,6 +582,54 @@ void MainWindowTest::dropOpensOneLocalFile()
     QCOMPARE(h.messages.shown, QStringList());
     QTRY_COMPARE(h.messages.shown.size(), 1);
     QVERIFY(h.messages.shown.front().contains(QStringLiteral("does not exist")));
+}
+
+void MainWindowTest::dropIsOnlyEverACopy_data()
+{
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<Qt::DropAction>("taken"); // IgnoreAction: refused
+    // Shift asks for a move, as in file managers.
+    QTest::newRow("copy or move, move asked for")
+        << (Qt::CopyAction | Qt::MoveAction) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << Qt::CopyAction;
+    QTest::newRow("move alone is refused")
+        << Qt::DropActions(Qt::MoveAction) << Qt::KeyboardModifiers() << Qt::IgnoreAction;
+    QTest::newRow("link or move, move asked for")
+        << (Qt::LinkAction | Qt::MoveAction) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << Qt::LinkAction;
+}
+
+void MainWindowTest::dropIsOnlyEverACopy()
+{
+    // A source told that its file was moved deletes it: the save state would be gone.
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(Qt::DropAction, taken);
+    const bool accepted = taken != Qt::IgnoreAction;
+    Harness h;
+    const QString path = h.saveState("dropped.zst", {0xE8, 0x03, 0, 0});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+
+    QDragEnterEvent enter(QPoint(10, 10), offered, &data, Qt::LeftButton, modifiers);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(&h.window, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(QPoint(12, 12), offered, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(&h.window, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+    QDropEvent dropped(QPointF(12, 12), offered, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(&h.window, &dropped);
+    QCOMPARE(dropped.isAccepted(), accepted);
+    if (accepted) {
+        QCOMPARE(enter.dropAction(), taken);
+        QCOMPARE(move.dropAction(), taken);
+        QCOMPARE(dropped.dropAction(), taken);
+    }
+    QTRY_COMPARE(h.value(), accepted ? 1000 : 0);
+    QTest::qWait(0);
+    QCOMPARE(h.value(), accepted ? 1000 : 0);
 }
 
 void MainWindowTest::dropOfAnythingElseIsRefused_data()
