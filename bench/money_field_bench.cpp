@@ -86,12 +86,13 @@ void RawRead(benchmark::State &state)
 void PurlexRead(benchmark::State &state)
 {
     const std::string &path = files().paths[state.range(0)];
-    FileTable table;
-    SaveStateMoneyField field(table);
     for (auto _ : state) {
-        field.open(path, FileAccess::Read);
-        benchmark::DoNotOptimize(field.read());
-        field.close();
+        auto field = SaveStateMoneyField::open(path, FileAccess::Read);
+        const auto amount = field ? field->read() : Result<std::int32_t>(field.failure());
+        if (!amount)
+            state.SkipWithError("read failed");
+        else
+            benchmark::DoNotOptimize(*amount);
     }
     label(state);
 }
@@ -113,12 +114,10 @@ void RawWrite(benchmark::State &state)
 void PurlexWrite(benchmark::State &state)
 {
     const std::string &path = files().paths[state.range(0)];
-    FileTable table;
-    SaveStateMoneyField field(table);
     for (auto _ : state) {
-        field.open(path, FileAccess::ReadWrite);
-        field.write(1234);
-        field.close();
+        auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite);
+        if (!field || field->write(1234))
+            state.SkipWithError("write failed");
     }
     label(state);
 }

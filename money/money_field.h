@@ -1,12 +1,13 @@
 #pragma once
 
-// Where the money lives in a save state. The amount is read as 4 bytes but written as 2, so a
-// save leaves the two bytes after it as they were.
+// Where the money lives in a save state, and the four operations that reach it: open, read
+// money, write money, close. The amount is read as 4 bytes but written as 2, so a save leaves
+// the two bytes after it as they were.
 
 #include "runtime/file_access.h"
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
 
 namespace purlex {
 
@@ -14,20 +15,23 @@ inline constexpr long long MoneyFieldPosition = 76568; // 1-based
 inline constexpr long long MoneyFieldOffset = MoneyFieldPosition - 1; // 76567 (0x12B17)
 inline constexpr std::size_t MoneyReadWidth = 4;       // signed 32-bit, little-endian
 inline constexpr std::size_t MoneyWriteWidth = 2;      // signed 16-bit, little-endian
-inline constexpr int SaveStateFileNumber = 1;
 
-// The money field of one save state, reached through file number 1 of a file table.
+// The money field of one open save state; the file is closed when the field goes.
 class SaveStateMoneyField {
 public:
-    explicit SaveStateMoneyField(FileTable &files) : files_(files) {}
+    static Result<SaveStateMoneyField> open(const std::filesystem::path &path, FileAccess access,
+                                            FileSystem &system = systemFileSystem());
 
-    void open(const std::string &path, FileAccess access);
-    std::int32_t read();
-    void write(std::int16_t value);
-    void close() noexcept;
+    Result<std::int32_t> read();
+    // Needs a field opened for ReadWrite.
+    std::optional<Failure> write(std::int16_t value);
+    // Closes the file before the field goes; nothing is read or written after it.
+    void close() noexcept { file_.close(); }
 
 private:
-    FileTable &files_;
+    explicit SaveStateMoneyField(SaveStateFile file) : file_(std::move(file)) {}
+
+    SaveStateFile file_;
 };
 
 } // namespace purlex

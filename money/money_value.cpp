@@ -1,26 +1,23 @@
 #include "money/money_value.h"
 
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
 
 #include <algorithm>
 
 namespace purlex {
 
-void checkMoney(long long amount)
-{
-    if (amount < MoneyMin || amount > MoneyMax)
-        throw RuntimeFailure(FailureNumber::OutOfMoneyRange, {}, amount);
-}
+bool isMoney(long long amount) { return amount >= MoneyMin && amount <= MoneyMax; }
 
-void MoneyValue::set(std::int16_t value)
+bool MoneyValue::set(std::int16_t value)
 {
-    checkMoney(value);
+    if (!isMoney(value))
+        return false;
     if (value == value_)
-        return;
+        return true;
     value_ = value;
     if (changed)
         changed();
+    return true;
 }
 
 std::string moneyTextFor(std::int16_t value) { return valueToText(value); }
@@ -33,20 +30,17 @@ std::size_t caretAfterRewrite(std::size_t oldLength, std::size_t oldCaret, std::
 
 std::optional<std::int16_t> moneyValueFor(std::string_view text)
 {
-    try {
-        const std::int16_t value = textToValue(text);
-        if (value < MoneyMin || value > MoneyMax)
-            return std::nullopt;
-        return value;
-    } catch (const RuntimeFailure &) {
+    const auto value = textToValue(text);
+    if (!value || !isMoney(*value))
         return std::nullopt;
-    }
+    return value;
 }
 
-std::int16_t moneyToSave(std::string_view text)
+std::optional<std::int16_t> moneyToSave(std::string_view text)
 {
-    const std::int16_t value = doubleToValue(leadingNumber(text));
-    checkMoney(value);
+    const auto value = doubleToValue(leadingNumber(text));
+    if (!value || !isMoney(*value))
+        return std::nullopt;
     return value;
 }
 

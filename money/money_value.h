@@ -17,15 +17,16 @@ inline constexpr std::int16_t MoneyMax = 9999;
 inline constexpr int MoneySmallStep = 1;
 inline constexpr int MoneyLargeStep = 10;
 
-// Throws RuntimeFailure(OutOfMoneyRange) for an amount outside MoneyMin..MoneyMax.
-void checkMoney(long long amount);
+// Whether an amount lies inside MoneyMin..MoneyMax.
+bool isMoney(long long amount);
 
 // The scroll bar's value: 0..9999, starting at 0. An amount outside the range is rejected,
 // never clamped, and a change is reported only when the value really changes.
 class MoneyValue {
 public:
     std::int16_t get() const noexcept { return value_; }
-    void set(std::int16_t value);
+    // False, changing nothing, for an amount outside the range.
+    bool set(std::int16_t value);
     std::function<void()> changed;
 
 private:
@@ -42,9 +43,9 @@ std::size_t caretAfterRewrite(std::size_t oldLength, std::size_t oldCaret, std::
 // text is left as typed and the value as it was.
 std::optional<std::int16_t> moneyValueFor(std::string_view text);
 
-// The number Save writes for a text: its leading number, rounded. Throws RuntimeFailure
-// (Overflow or OutOfMoneyRange) when that lies outside the money range.
-std::int16_t moneyToSave(std::string_view text);
+// The number Save writes for a text: its leading number, rounded; nothing when that lies
+// outside the money range.
+std::optional<std::int16_t> moneyToSave(std::string_view text);
 
 // The characters the user can put into the money text. Texts are UTF-8, and lengths and carets
 // count characters, so that nothing is ever cut or placed inside one.
@@ -75,7 +76,7 @@ public:
 
     // Each returns true when sync rule 1 rewrote the text. A text that already shows the value
     // is left alone, so that a box keeps its caret and undo history.
-    // As the scroll bar does: throws for an amount outside the range.
+    // As the scroll bar does: an amount outside the range changes nothing.
     bool setValue(std::int16_t value);
     // As one keystroke or paste does: the new text, with the caret where the edit left it; a
     // text too long is cut with fitMoneyText.

@@ -1,7 +1,5 @@
 #include "runtime/conversions.h"
 
-#include "runtime/failure.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -60,14 +58,14 @@ double parseDecimal(std::string_view number)
 
 std::string valueToText(std::int16_t value) { return std::to_string(value); }
 
-std::int16_t textToValue(std::string_view text)
+std::optional<std::int16_t> textToValue(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
     const auto last = text.find_last_not_of(" \t");
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
     if (trimmed.empty() || decimalLength(trimmed) != trimmed.size())
-        throw RuntimeFailure(FailureNumber::NotANumber);
+        return std::nullopt;
     return doubleToValue(parseDecimal(trimmed));
 }
 
@@ -81,21 +79,21 @@ double leadingNumber(std::string_view text)
     return length == 0 ? 0.0 : parseDecimal(text.substr(0, length));
 }
 
-std::int16_t doubleToValue(double number)
+std::optional<std::int16_t> doubleToValue(double number)
 {
     // nearbyint rounds halves to even in the default rounding mode.
     const double rounded = std::nearbyint(number);
     if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
           rounded <= std::numeric_limits<std::int16_t>::max()))
-        throw RuntimeFailure(FailureNumber::Overflow);
+        return std::nullopt;
     return static_cast<std::int16_t>(rounded);
 }
 
-std::int16_t storedToValue(std::int32_t stored)
+std::optional<std::int16_t> storedToValue(std::int32_t stored)
 {
     if (stored < std::numeric_limits<std::int16_t>::min() ||
         stored > std::numeric_limits<std::int16_t>::max())
-        throw RuntimeFailure(FailureNumber::Overflow, {}, stored);
+        return std::nullopt;
     return static_cast<std::int16_t>(stored);
 }
 

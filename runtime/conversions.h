@@ -5,6 +5,7 @@
 // octal, exponents or group separators.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,17 +15,17 @@ namespace purlex {
 std::string valueToText(std::int16_t value);
 
 // The whole text, give or take surrounding spaces, must be a number; halves round to even.
-// Throws RuntimeFailure: NotANumber, or Overflow outside -32768..32767.
-std::int16_t textToValue(std::string_view text);
+// Nothing when it is not one, or lies outside -32768..32767.
+std::optional<std::int16_t> textToValue(std::string_view text);
 
 // The number at the start of the text after any blanks, up to the first character that cannot
 // continue it; 0 when none starts the text. Never fails.
 double leadingNumber(std::string_view text);
 
-// Halves round to even. Throws RuntimeFailure(Overflow) outside -32768..32767.
-std::int16_t doubleToValue(double number);
+// Halves round to even. Nothing outside -32768..32767.
+std::optional<std::int16_t> doubleToValue(double number);
 
-// Throws RuntimeFailure(Overflow) outside -32768..32767.
-std::int16_t storedToValue(std::int32_t stored);
+// Nothing outside -32768..32767.
+std::optional<std::int16_t> storedToValue(std::int32_t stored);
 
 } // namespace purlex

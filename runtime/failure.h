@@ -1,55 +1,113 @@
 #pragma once
 
-// A run-time failure: a number a program can test, the file it is about and the figure that
-// explains it. Sentences for people are made from these by the windows, in one place.
-// Every number the program uses is listed here and nowhere else.
+// A failure as a value: what kind it is, the file it is about, and the one figure that explains
+// that kind. Sentences for people are made from these by the windows, in one place.
 
-#include <stdexcept>
-#include <string>
+#include "runtime/file_system.h"
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <variant>
 
 namespace purlex {
 
-enum class FailureNumber : int {
-    None = 0,
-    Overflow = 6,            // a number outside -32768..32767
-    NotANumber = 13,         // a text that is not a plain decimal number
-    FileNotOpen = 52,        // the file number is not open
-    FileNotFound = 53,
-    NotRegularFile = 54,     // a folder, FIFO, device or socket; the figure is its S_IFMT kind
-    FileAlreadyOpen = 55,
-    IoError = 57,            // read, write or flush failed; the figure is errno
-    WriteNotVerified = 58,   // the bytes read back after a write differ; the old ones are back
-    FileChanged = 59,        // the path led to another file by the time it was opened
-    WriteNotUndone = 60,     // a write failed and the old bytes could not be put back either
-    FileTooShort = 62,       // the file ends before the bytes asked for; the figure is its size
-    BadPosition = 63,        // a byte position before the first byte
-    PermissionDenied = 70,   // the figure is errno: EACCES, EPERM or EROFS
-    CannotOpen = 75,         // any other reason the system gave for refusing; the figure is errno
-    NoFileName = 76,         // no file has been chosen
-    AmbiguousName = 77,      // a chosen name that more than one file on disk displays as
-    OutOfMoneyRange = 380,   // an amount outside the money range; the figure is the amount
-    Cancelled = 32755,       // the user closed the file dialog without a choice
+enum class FailureKind {
+    NoFileName,         // no file has been chosen
+    NotFound,
+    NotRegularFile,     // figure: FileType
+    AccessDenied,       // figure: MissingRights
+    ReadOnlyVolume,     // the file lives on a read-only file system
+    Replaced,           // the path led to another file by the time it was opened
+    CannotOpen,         // any other reason the system gave; figure: SystemError
+    TooShort,           // the file ends before the bytes asked for; figure: FileSize
+    IoFailed,           // read, write or flush failed, and nothing is changed; figure: SystemError
+    NotVerified,        // the bytes read back after a write differed; the old ones are back
+    NotUndone,          // a write failed and the old bytes could not be put back; figure: FailedUndo
+    ChangedMeanwhile,   // another program changed the file's size during a write; figure: SizeChange
+    AmbiguousName,      // a chosen name that more than one file on disk displays as
+    AmountOutOfRange,   // figure: Amount
 };
 
-class RuntimeFailure : public std::runtime_error {
+struct FileSize {
+    long long bytes = 0;
+    friend bool operator==(FileSize, FileSize) = default;
+};
+
+struct Amount {
+    double value = 0; // whatever its size: a number typed may lie outside any integer
+    friend bool operator==(Amount, Amount) = default;
+};
+
+// The rights the user lacks on a file.
+struct MissingRights {
+    bool read = false;
+    bool write = false;
+    friend bool operator==(MissingRights, MissingRights) = default;
+};
+
+// What the bytes written hold when read again after a failure.
+enum class BytesHeld { Old, New, Neither, Unknown };
+
+struct FailedUndo {
+    std::optional<SystemError> cause; // empty: the write went through, but read back differently
+    BytesHeld held = BytesHeld::Unknown;
+    friend bool operator==(const FailedUndo &, const FailedUndo &) = default;
+};
+
+struct SizeChange {
+    long long before = 0;
+    long long after = 0;
+    BytesHeld held = BytesHeld::Unknown;
+    friend bool operator==(const SizeChange &, const SizeChange &) = default;
+};
+
+using FailureFigure =
+    std::variant<std::monostate, FileType, MissingRights, SystemError, FileSize, FailedUndo,
+                 SizeChange, Amount>;
+
+class Failure {
 public:
-    explicit RuntimeFailure(FailureNumber number, std::string path = {}, long long detail = 0)
-        : std::runtime_error("run-time failure " + std::to_string(static_cast<int>(number))),
-          number_(number), path_(std::move(path)), detail_(detail)
+    Failure(FailureKind kind, std::filesystem::path file = {}, FailureFigure figure = {})
+        : kind_(kind), file_(std::move(file)), figure_(std::move(figure))
     {
     }
 
-    FailureNumber number() const noexcept { return number_; }
-    int code() const noexcept { return static_cast<int>(number_); }
-    // The file the failure is about, as the bytes of its path; empty when none.
-    const std::string &path() const noexcept { return path_; }
-    // The figure that explains it: the file's size, the amount, the file's kind or errno.
-    long long detail() const noexcept { return detail_; }
+    FailureKind kind() const noexcept { return kind_; }
+    // The file it is about; empty when none.
+    const std::filesystem::path &file() const noexcept { return file_; }
+    // The figure of its kind; asking for another kind's figure is a mistake that throws.
+    template <typename Figure>
+    const Figure &figure() const
+    {
+        return std::get<Figure>(figure_);
+    }
+    const FailureFigure &figureVariant() const noexcept { return figure_; }
+
+    friend bool operator==(const Failure &, const Failure &) = default;
 
 private:
-    FailureNumber number_;
-    std::string path_;
-    long long detail_;
+    FailureKind kind_;
+    std::filesystem::path file_;
+    FailureFigure figure_;
+};
+
+// A value, or the failure that stopped it from being made.
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+    explicit operator bool() const noexcept { return state_.index() == 0; }
+    T &operator*() { return std::get<0>(state_); }
+    const T &operator*() const { return std::get<0>(state_); }
+    T *operator->() { return &std::get<0>(state_); }
+    const T *operator->() const { return &std::get<0>(state_); }
+    const Failure &failure() const { return std::get<1>(state_); }
+
+private:
+    std::variant<T, Failure> state_;
 };
 
 } // namespace purlex

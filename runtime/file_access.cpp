@@ -1,214 +1,261 @@
 #include "runtime/file_access.h"
 
-#include "runtime/failure.h"
-
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <limits>
+#include <cassert>
+#include <utility>
 #include <vector>
 
 namespace purlex {
 namespace {
 
-// Retries a call that reports failure as non-zero when a signal interrupted it.
+// Runs a call again for as long as a signal interrupts it.
 template <typename Call>
-auto retryingInterrupted(Call &&call)
+int retryingInterrupted(Call &&call)
 {
-    decltype(call()) result;
+    int error = 0;
     do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
+        error = call();
+    } while (error != 0 && errorKind({error}) == ErrorKind::Interrupted);
+    return error;
 }
 
-// Why the system would not let a path be looked at or opened.
-[[noreturn]] void failToOpen(const std::string &path, int error)
+// The rights the user lacks, asked of the system once it has refused to open the file. When it
+// names none (a security module, a lease), the ones the open asked for are said to be missing.
+MissingRights missingRights(FileSystem &system, const std::filesystem::path &path,
+                            FileAccess access)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        throw RuntimeFailure(FailureNumber::FileNotFound, path, error);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        throw RuntimeFailure(FailureNumber::PermissionDenied, path, error);
-    case EISDIR:
-        throw RuntimeFailure(FailureNumber::NotRegularFile, path, S_IFDIR);
+    const auto lacks = [&](FileRight right) {
+        return errorKind({system.mayAccess(path, right)}) == ErrorKind::AccessDenied;
+    };
+    MissingRights missing{lacks(FileRight::Read),
+                          access == FileAccess::ReadWrite && lacks(FileRight::Write)};
+    if (!missing.read && !missing.write)
+        missing = {access == FileAccess::Read, access == FileAccess::ReadWrite};
+    return missing;
+}
+
+// Why the system would not let a path be looked at (`opening` false) or opened.
+Failure refusal(FileSystem &system, const std::filesystem::path &path, FileAccess access,
+                int error, bool opening)
+{
+    switch (errorKind({error})) {
+    case ErrorKind::NotFound:
+        return {FailureKind::NotFound, path};
+    case ErrorKind::AccessDenied:
+        return {FailureKind::AccessDenied, path,
+                opening ? missingRights(system, path, access)
+                        : MissingRights{access == FileAccess::Read, access == FileAccess::ReadWrite}};
+    case ErrorKind::ReadOnly:
+        return {FailureKind::ReadOnlyVolume, path};
+    case ErrorKind::IsFolder:
+        return {FailureKind::NotRegularFile, path, FileType::Folder};
     default:
-        throw RuntimeFailure(FailureNumber::CannotOpen, path, error);
+        return {FailureKind::CannotOpen, path, SystemError{error}};
     }
 }
 
-[[noreturn]] void failIo(const std::string &path, int error)
+bool sameBytes(std::span<const std::byte> a, std::span<const std::byte> b)
 {
-    throw RuntimeFailure(FailureNumber::IoError, path, error);
-}
-
-off_t offsetOf(long long position, std::size_t count, const std::string &path)
-{
-    if (position < 1 || static_cast<unsigned long long>(position) - 1 >
-                            static_cast<unsigned long long>(
-                                std::numeric_limits<off_t>::max() - static_cast<off_t>(count)))
-        throw RuntimeFailure(FailureNumber::BadPosition, path, position);
-    return static_cast<off_t>(position - 1);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 } // namespace
 
-FileTable::FileTable(SystemCalls &calls) : calls_(calls) {}
-
-FileTable::~FileTable()
+Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, FileAccess access,
+                                          FileSystem &system)
 {
-    for (const auto &[number, file] : files_)
-        calls_.close(file.fd);
-}
-
-void FileTable::open(int number, const std::string &path, FileAccess access)
-{
-    if (isOpen(number))
-        throw RuntimeFailure(FailureNumber::FileAlreadyOpen, path, number);
     if (path.empty())
-        throw RuntimeFailure(FailureNumber::NoFileName);
-    // The system would read the path only up to a NUL, which names some other file.
-    if (path.find('\0') != std::string::npos)
-        throw RuntimeFailure(FailureNumber::FileNotFound, path, ENOENT);
+        return Failure(FailureKind::NoFileName);
 
     // Look before opening: opening a device can act on it (a serial line, a tape), so anything
     // but a regular file is refused unopened.
-    FileStatus looked{};
-    if (retryingInterrupted([&] { return calls_.stat(path.c_str(), &looked); }) != 0)
-        failToOpen(path, errno);
-    if (!S_ISREG(looked.type))
-        throw RuntimeFailure(FailureNumber::NotRegularFile, path, looked.type);
+    FileStatus looked;
+    if (const int error = retryingInterrupted([&] { return system.look(path, looked); }))
+        return refusal(system, path, access, error, false);
+    if (looked.type != FileType::Regular)
+        return Failure(FailureKind::NotRegularFile, path, looked.type);
 
-    // Never O_CREAT: a missing file is a failure, not an empty save state. O_NONBLOCK and
-    // O_NOCTTY keep a FIFO or terminal swapped in after the look from blocking or taking over.
-    const int flags = (access == FileAccess::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY |
-                      O_CLOEXEC;
-    const int fd = retryingInterrupted([&] { return calls_.open(path.c_str(), flags); });
-    if (fd < 0)
-        failToOpen(path, errno);
+    FileSystem::Handle handle{};
+    if (const int error = retryingInterrupted([&] { return system.open(path, access, handle); }))
+        return refusal(system, path, access, error, true);
 
     // The file opened must be the one looked at.
-    FileStatus opened{};
-    if (retryingInterrupted([&] { return calls_.fstat(fd, &opened); }) != 0) {
-        const int error = errno;
-        calls_.close(fd);
-        failIo(path, error);
+    FileStatus opened;
+    if (const int error = retryingInterrupted([&] { return system.status(handle, opened); })) {
+        system.close(handle);
+        return Failure(FailureKind::IoFailed, path, SystemError{error});
     }
-    if (!S_ISREG(opened.type) || opened.device != looked.device || opened.inode != looked.inode) {
-        calls_.close(fd);
-        throw RuntimeFailure(FailureNumber::FileChanged, path);
+    if (opened.type != FileType::Regular || opened.volume != looked.volume ||
+        opened.index != looked.index) {
+        system.close(handle);
+        return Failure(FailureKind::Replaced, path);
     }
-    files_.emplace(number, OpenFile{fd, path, access});
+    return SaveStateFile(system, path, access, handle);
 }
 
-const FileTable::OpenFile &FileTable::file(int number) const
+SaveStateFile::SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
+                             FileSystem::Handle handle)
+    : system_(&system), path_(std::move(path)), access_(access), handle_(handle)
 {
-    const auto found = files_.find(number);
-    if (found == files_.end())
-        throw RuntimeFailure(FailureNumber::FileNotOpen, {}, number);
-    return found->second;
 }
 
-long long FileTable::sizeOf(const OpenFile &file) const
+SaveStateFile::SaveStateFile(SaveStateFile &&other) noexcept
+    : system_(other.system_), path_(std::move(other.path_)), access_(other.access_),
+      handle_(other.handle_), open_(std::exchange(other.open_, false))
 {
-    FileStatus status{};
-    if (retryingInterrupted([&] { return calls_.fstat(file.fd, &status); }) != 0)
-        failIo(file.path, errno);
+}
+
+SaveStateFile &SaveStateFile::operator=(SaveStateFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        system_ = other.system_;
+        path_ = std::move(other.path_);
+        access_ = other.access_;
+        handle_ = other.handle_;
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
+
+SaveStateFile::~SaveStateFile() { close(); }
+
+void SaveStateFile::close() noexcept
+{
+    if (std::exchange(open_, false))
+        system_->close(handle_);
+}
+
+Result<long long> SaveStateFile::size()
+{
+    FileStatus status;
+    if (const int error = retryingInterrupted([&] { return system_->status(handle_, status); }))
+        return Failure(FailureKind::IoFailed, path_, SystemError{error});
     return status.size;
 }
 
-void FileTable::readFully(const OpenFile &file, off_t offset, std::span<std::byte> bytes) const
+int SaveStateFile::readAll(long long offset, std::span<std::byte> bytes, std::size_t &done)
+{
+    done = 0;
+    while (done < bytes.size()) {
+        std::size_t got = 0;
+        const int error = retryingInterrupted([&] {
+            return system_->read(handle_, offset + static_cast<long long>(done),
+                                 bytes.subspan(done), got);
+        });
+        if (error)
+            return error;
+        if (got == 0)
+            break; // the end of the file
+        done += got;
+    }
+    return 0;
+}
+
+std::optional<Failure> SaveStateFile::readFully(long long offset, std::span<std::byte> bytes)
+{
+    std::size_t done = 0;
+    if (const int error = readAll(offset, bytes, done))
+        return Failure(FailureKind::IoFailed, path_, SystemError{error});
+    if (done < bytes.size()) {
+        const auto now = size();
+        return now ? Failure(FailureKind::TooShort, path_, FileSize{*now}) : now.failure();
+    }
+    return std::nullopt;
+}
+
+std::optional<SystemError> SaveStateFile::writeFully(long long offset,
+                                                     std::span<const std::byte> bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = calls_.pread(file.fd, bytes.data() + done, bytes.size() - done,
-                                         offset + static_cast<off_t>(done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            failIo(file.path, errno);
-        }
-        if (got == 0)
-            throw RuntimeFailure(FailureNumber::FileTooShort, file.path, sizeOf(file));
-        done += static_cast<std::size_t>(got);
+        std::size_t wrote = 0;
+        const int error = retryingInterrupted([&] {
+            return system_->write(handle_, offset + static_cast<long long>(done),
+                                  bytes.subspan(done), wrote);
+        });
+        if (error)
+            return SystemError{error};
+        if (wrote == 0)
+            break; // not to be: a write moves a byte or fails. Reading back tells.
+        done += wrote;
     }
+    if (const int error = retryingInterrupted([&] { return system_->flush(handle_); }))
+        return SystemError{error};
+    return std::nullopt;
 }
 
-void FileTable::get(int number, long long position, std::span<std::byte> bytes)
+BytesHeld SaveStateFile::held(long long offset, std::span<const std::byte> old,
+                              std::span<const std::byte> wanted)
 {
-    const OpenFile &open = file(number);
-    readFully(open, offsetOf(position, bytes.size(), open.path), bytes);
+    std::vector<std::byte> now(wanted.size());
+    std::size_t done = 0;
+    if (readAll(offset, now, done) != 0 || done < now.size())
+        return BytesHeld::Unknown;
+    return sameBytes(now, wanted) ? BytesHeld::New
+           : sameBytes(now, old)  ? BytesHeld::Old
+                                  : BytesHeld::Neither;
 }
 
-void FileTable::put(int number, long long position, std::span<const std::byte> bytes)
+std::optional<Failure> SaveStateFile::read(long long offset, std::span<std::byte> bytes)
 {
-    const OpenFile &open = file(number);
-    const off_t offset = offsetOf(position, bytes.size(), open.path);
-    if (open.access != FileAccess::ReadWrite)
-        throw RuntimeFailure(FailureNumber::PermissionDenied, open.path, EBADF);
+    assert(open_);
+    // Some files say by their size that there is nothing to read, yet a read would take data
+    // from them (/proc/kmsg): they are refused unread.
+    const auto now = size();
+    if (!now)
+        return now.failure();
+    if (*now < offset + static_cast<long long>(bytes.size()))
+        return Failure(FailureKind::TooShort, path_, FileSize{*now});
+    return readFully(offset, bytes);
+}
 
-    // pwrite past the end would extend the file; refuse before touching it.
-    const long long size = sizeOf(open);
-    if (size < offset + static_cast<long long>(bytes.size()))
-        throw RuntimeFailure(FailureNumber::FileTooShort, open.path, size);
+std::optional<Failure> SaveStateFile::write(long long offset, std::span<const std::byte> bytes)
+{
+    assert(open_ && access_ == FileAccess::ReadWrite);
+    // Writing past the end would extend the file; it is refused before anything is touched.
+    const auto before = size();
+    if (!before)
+        return before.failure();
+    if (*before < offset + static_cast<long long>(bytes.size()))
+        return Failure(FailureKind::TooShort, path_, FileSize{*before});
 
     // Kept so that a write that fails halfway can be undone: the file must end up holding
     // either all of the old bytes or all of the new ones.
-    std::vector<std::byte> original(bytes.size());
-    readFully(open, offset, original);
+    std::vector<std::byte> old(bytes.size());
+    if (auto failure = readFully(offset, old))
+        return failure;
 
-    try {
-        writeFully(open, offset, bytes);
+    std::optional<SystemError> cause = writeFully(offset, bytes);
+    if (!cause) {
+        // No lock keeps other programs out. One that cut the file meanwhile has had it grown
+        // back by this write; nothing is cut or grown again to hide that, it is told.
+        const auto after = size();
+        if (!after)
+            cause = after.failure().figure<SystemError>();
+        else if (*after != *before)
+            return Failure(FailureKind::ChangedMeanwhile, path_,
+                           SizeChange{*before, *after, held(offset, old, bytes)});
+    }
+    bool differs = false;
+    if (!cause) {
         std::vector<std::byte> check(bytes.size());
-        readFully(open, offset, check);
-        if (!std::equal(check.begin(), check.end(), bytes.begin()))
-            throw RuntimeFailure(FailureNumber::WriteNotVerified, open.path);
-    } catch (const RuntimeFailure &failure) {
-        try {
-            writeFully(open, offset, original);
-        } catch (const RuntimeFailure &) {
-            // Neither the new bytes nor the old ones are known to be on disk, and the user
-            // must hear that, not that the file is as it was.
-            throw RuntimeFailure(FailureNumber::WriteNotUndone, open.path,
-                                 failure.number() == FailureNumber::IoError ? failure.detail() : 0);
-        }
-        throw;
+        std::size_t done = 0;
+        if (const int error = readAll(offset, check, done))
+            cause = SystemError{error};
+        else
+            differs = done < check.size() || !sameBytes(check, bytes);
     }
-}
+    if (!cause && !differs)
+        return std::nullopt;
 
-void FileTable::writeFully(const OpenFile &file, off_t offset,
-                           std::span<const std::byte> bytes) const
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = calls_.pwrite(file.fd, bytes.data() + done, bytes.size() - done,
-                                            offset + static_cast<off_t>(done));
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            failIo(file.path, errno);
-        }
-        if (wrote == 0)
-            failIo(file.path, EIO);
-        done += static_cast<std::size_t>(wrote);
+    if (writeFully(offset, old)) {
+        // Neither the new bytes nor the old ones are known to be on disk: what they are now
+        // is read again, so that the user hears what the file holds, not a guess.
+        return Failure(FailureKind::NotUndone, path_, FailedUndo{cause, held(offset, old, bytes)});
     }
-    if (retryingInterrupted([&] { return calls_.fsync(file.fd); }) != 0)
-        failIo(file.path, errno);
-}
-
-void FileTable::close(int number) noexcept
-{
-    const auto found = files_.find(number);
-    if (found == files_.end())
-        return;
-    const int fd = found->second.fd;
-    files_.erase(found);
-    // What close reports changes nothing: on Linux the descriptor is gone whatever it says (so
-    // it is never retried), a read is done, and a write was flushed and read back by put().
-    calls_.close(fd);
+    return cause ? Failure(FailureKind::IoFailed, path_, *cause)
+                 : Failure(FailureKind::NotVerified, path_);
 }
 
 } // namespace purlex

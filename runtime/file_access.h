@@ -1,58 +1,61 @@
 #pragma once
 
-// Files reached by number: open a path, read or write a few bytes at a 1-based position, close.
+// A save state, open for as long as the object lives: read or write a few bytes at an offset.
 // A file is only ever changed in place: nothing here creates, extends or truncates one, and a
-// write is on disk and read back before it counts as done.
+// write counts as done only once it is on disk and has been read back.
 
-#include "runtime/system_calls.h"
+#include "runtime/failure.h"
+#include "runtime/file_system.h"
 
 #include <cstddef>
-#include <map>
+#include <filesystem>
 #include <span>
-#include <string>
 
 namespace purlex {
 
-enum class FileAccess { Read, ReadWrite };
-
-class FileTable {
+class SaveStateFile {
 public:
-    explicit FileTable(SystemCalls &calls = posixSystemCalls());
-    ~FileTable();
-    FileTable(const FileTable &) = delete;
-    FileTable &operator=(const FileTable &) = delete;
-
     // Opens an existing regular file. Anything else (missing, a folder, a FIFO, a device) is
     // refused before it is opened, and a file swapped in between the look and the open is
     // refused after it.
-    void open(int number, const std::string &path, FileAccess access);
-    // Fills `bytes` from 1-based `position`; fails if the file ends before the last of them.
-    void get(int number, long long position, std::span<std::byte> bytes);
-    // Writes `bytes` at 1-based `position`, flushes them to disk and reads them back; fails,
-    // changing nothing, if they would not all lie inside the file. A write that fails partway
-    // is undone as far as the disk allows; when it cannot be, the failure says so.
-    void put(int number, long long position, std::span<const std::byte> bytes);
-    // Closing a number that is not open does nothing, as a command closes what it may have opened.
-    // Never fails: what was read or written is complete before the file is closed.
-    void close(int number) noexcept;
-    bool isOpen(int number) const { return files_.contains(number); }
+    static Result<SaveStateFile> open(const std::filesystem::path &path, FileAccess access,
+                                      FileSystem &system = systemFileSystem());
+
+    SaveStateFile(SaveStateFile &&other) noexcept;
+    SaveStateFile &operator=(SaveStateFile &&other) noexcept;
+    ~SaveStateFile();
+
+    // Fills `bytes` from `offset`. A file too short for them, by its size, is not read at all.
+    std::optional<Failure> read(long long offset, std::span<std::byte> bytes);
+    // Writes `bytes` at `offset` of a file opened for ReadWrite, flushes them to disk and reads
+    // them back. A file too short for them is refused untouched. A write that fails is undone;
+    // when it cannot be, or when another program changed the file's size meanwhile, the failure
+    // says what the bytes hold now.
+    std::optional<Failure> write(long long offset, std::span<const std::byte> bytes);
+    // Closes it before its end. Never fails: a read is complete, and a write was flushed and
+    // read back. Reading or writing after it is a mistake.
+    void close() noexcept;
 
 private:
-    struct OpenFile {
-        int fd;
-        std::string path;
-        FileAccess access;
-    };
+    SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
+                  FileSystem::Handle handle);
 
-    // The open file with that number; fails when there is none.
-    const OpenFile &file(int number) const;
-    long long sizeOf(const OpenFile &file) const;
-    void readFully(const OpenFile &file, off_t offset, std::span<std::byte> bytes) const;
-    // Writes and flushes to disk, retrying interrupted and short writes.
-    void writeFully(const OpenFile &file, off_t offset, std::span<const std::byte> bytes) const;
+    Result<long long> size();
+    // Reads until `bytes` are full or the file ends; `done` tells how many were read.
+    int readAll(long long offset, std::span<std::byte> bytes, std::size_t &done);
+    // Reads all of `bytes`; fails as too short when the file ends first.
+    std::optional<Failure> readFully(long long offset, std::span<std::byte> bytes);
+    // Writes all of `bytes` and flushes them; the system's error when it cannot.
+    std::optional<SystemError> writeFully(long long offset, std::span<const std::byte> bytes);
+    // What the bytes at `offset` hold, read again.
+    BytesHeld held(long long offset, std::span<const std::byte> old,
+                   std::span<const std::byte> wanted);
 
-    SystemCalls &calls_;
-    std::map<int, OpenFile> files_;
+    FileSystem *system_;
+    std::filesystem::path path_;
+    FileAccess access_;
+    FileSystem::Handle handle_;
+    bool open_ = true;
 };
 
 } // namespace purlex

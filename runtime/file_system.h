@@ -50,8 +50,9 @@ public:
     // makes a terminal the program's own.
     virtual int open(const std::filesystem::path &path, FileAccess access, Handle &handle) = 0;
     virtual int status(Handle handle, FileStatus &status) = 0;
-    // Reads or writes at most `bytes.size()` bytes at `offset`; `done` tells how many, and a read
-    // at or past the end of the file reads 0. Neither moves any file position.
+    // Reads or writes at most `bytes.size()` bytes at `offset`; `done` tells how many. A read at
+    // or past the end of the file reads 0; a write of any bytes writes one at least, or fails.
+    // Neither moves any file position.
     virtual int read(Handle handle, long long offset, std::span<std::byte> bytes,
                      std::size_t &done) = 0;
     virtual int write(Handle handle, long long offset, std::span<const std::byte> bytes,

@@ -96,8 +96,9 @@ public:
     int write(Handle handle, long long offset, std::span<const std::byte> bytes,
               std::size_t &done) override
     {
-        return resultOf(::pwrite(static_cast<int>(handle), bytes.data(), bytes.size(), offset),
-                        done);
+        const int error =
+            resultOf(::pwrite(static_cast<int>(handle), bytes.data(), bytes.size(), offset), done);
+        return error == 0 && done == 0 && !bytes.empty() ? EIO : error;
     }
     int flush(Handle handle) override
     {

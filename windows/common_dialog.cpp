@@ -1,6 +1,5 @@
 #include "windows/common_dialog.h"
 
-#include "runtime/failure.h"
 #include "windows/local_path.h"
 #include "windows/user_prompts.h"
 
@@ -25,10 +24,16 @@ QStringList CommonDialog::nameFilters(const QString &filter)
     return result;
 }
 
-void CommonDialog::showOpen(QWidget *parent)
+std::optional<QString> CommonDialog::showOpen(QWidget *parent)
 {
-    const QString chosen = prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
-    if (chosen.isEmpty())
-        throw purlex::RuntimeFailure(purlex::FailureNumber::Cancelled);
-    localPath_ = localPathOfChosenName(chosen);
+    return prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
+}
+
+bool CommonDialog::choose(const QString &chosen)
+{
+    const std::optional<QByteArray> path = localPathOfChosenName(chosen);
+    if (!path)
+        return false;
+    localPath_ = *path;
+    return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// The main window's file dialog component: it holds a filter in the "description|pattern" form,
-// remembers the file last chosen, and reports a cancelled choice as a failure.
+// The main window's file dialog component: it holds a filter in the "description|pattern" form
+// and remembers the file last chosen.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class FilePrompt;
 class QWidget;
@@ -23,9 +25,11 @@ public:
     // Its name as the user reads it.
     QString fileName() const;
 
-    // Modal. Throws purlex::RuntimeFailure: Cancelled when the user chooses nothing, or
-    // AmbiguousName; either way the file chosen before is kept.
-    void showOpen(QWidget *parent);
+    // Modal. The name the user chose, or nothing when they cancel.
+    std::optional<QString> showOpen(QWidget *parent);
+    // Keeps the file a chosen name shows. False, keeping the file chosen before, when more than
+    // one file shows as that name.
+    bool choose(const QString &chosen);
 
     // "Text (*.a)|*.a|Other|*.b;*.c" as Qt's name filters.
     static QStringList nameFilters(const QString &filter);

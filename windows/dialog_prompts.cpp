@@ -99,8 +99,9 @@ DialogFilePrompt::DialogFilePrompt()
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
-QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &nameFilters,
-                                        const QString &lastChosen)
+std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
+                                                       const QStringList &nameFilters,
+                                                       const QString &lastChosen)
 {
     const PlainTextMessageBoxes plainText;
     NameOnlyIconProvider icons; // outlives the dialog
@@ -120,7 +121,7 @@ QString DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &name
         dialog.setDirectory(QDir::home());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+        return std::nullopt;
     return dialog.selectedFiles().front();
 }
 

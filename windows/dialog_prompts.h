@@ -12,8 +12,8 @@ class QMessageBox;
 class DialogFilePrompt final : public FilePrompt {
 public:
     DialogFilePrompt();
-    QString askFileToOpen(QWidget *parent, const QStringList &nameFilters,
-                          const QString &lastChosen) override;
+    std::optional<QString> askFileToOpen(QWidget *parent, const QStringList &nameFilters,
+                                         const QString &lastChosen) override;
 };
 
 // A modal message box.

@@ -6,11 +6,9 @@
 
 #include <QDir>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-
-using purlex::FailureNumber;
+using purlex::BytesHeld;
+using purlex::FailureKind;
+using purlex::FileType;
 
 namespace {
 
@@ -18,98 +16,201 @@ namespace {
 // text stays as it is.
 QString number(long long figure) { return QString::number(figure); }
 
-// A name or a typed text is set apart from the sentence around it, so that right-to-left marks
-// inside it (U+202E) cannot reverse the sentence or disguise the name.
+// A typed text is set apart from the sentence around it, so that right-to-left marks inside it
+// (U+202E) cannot reverse the sentence.
 QString isolated(const QString &text)
 {
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
-QString systemCause(long long error)
+bool isDirectionControl(char32_t c)
 {
-    return QString::fromLocal8Bit(std::strerror(static_cast<int>(error)));
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// A file name, set apart, with its own direction controls shown rather than obeyed: a name
+// holding U+202E would otherwise show "x<U+202E>gpj.zst" as "xtsz.jpg".
+QString shownName(const QString &file)
+{
+    QString shown;
+    for (const char32_t c : QDir::toNativeSeparators(file).toUcs4()) {
+        if (isDirectionControl(c))
+            shown += QStringLiteral("<U+%1>")
+                         .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else
+            shown += QString::fromUcs4(&c, 1);
+    }
+    return isolated(shown);
+}
+
+QString systemCause(purlex::SystemError error)
+{
+    return QString::fromStdString(purlex::describeError(error));
+}
+
+QString kindOf(FileType type)
+{
+    switch (type) {
+    case FileType::Folder:
+        return FailureMessages::tr("it is a folder");
+    case FileType::Fifo:
+        return FailureMessages::tr("it is a FIFO");
+    case FileType::Device:
+        return FailureMessages::tr("it is a device");
+    case FileType::Socket:
+        return FailureMessages::tr("it is a socket");
+    default:
+        return FailureMessages::tr("it is of another kind");
+    }
+}
+
+// What the money field holds, read again after a write went wrong.
+QString heldNow(BytesHeld held)
+{
+    switch (held) {
+    case BytesHeld::Old:
+        return FailureMessages::tr("Read again, the money field still holds the amount it held "
+                                   "before.");
+    case BytesHeld::New:
+        return FailureMessages::tr("Read again, the money field holds the new amount.");
+    case BytesHeld::Neither:
+        return FailureMessages::tr("Read again, the money field holds neither the amount it held "
+                                   "before nor the new one: check the file before you use it.");
+    case BytesHeld::Unknown:
+        break;
+    }
+    return FailureMessages::tr("What the money field holds now could not be read: check the file "
+                               "before you use it.");
+}
+
+// A name chosen in the dialog that more than one file shows as.
+QString notChosen(const QString &name)
+{
+    return FailureMessages::tr("%1 was not opened: more than one file in its folder is shown with "
+                               "this name, so it is not clear which one was chosen. Rename one "
+                               "of them and open it again.")
+        .arg(name);
+}
+
+QString forOpen(const purlex::Failure &failure, const QString &name)
+{
+    switch (failure.kind()) {
+    case FailureKind::NotFound:
+        return FailureMessages::tr("The save state %1 could not be opened because it does not "
+                                   "exist.")
+            .arg(name);
+    case FailureKind::NotRegularFile:
+        return FailureMessages::tr("%1 was not opened because it is not a regular file: %2.")
+            .arg(name, kindOf(failure.figure<FileType>()));
+    case FailureKind::AccessDenied:
+    case FailureKind::ReadOnlyVolume:
+        return FailureMessages::tr("You do not have permission to read the save state %1.")
+            .arg(name);
+    case FailureKind::Replaced:
+        return FailureMessages::tr("The save state %1 was replaced by another file while it was "
+                                   "being opened. Nothing was read.")
+            .arg(name);
+    case FailureKind::TooShort:
+        return FailureMessages::tr("The file %1 is too short to hold the money field: it has %2 "
+                                   "bytes, and reading the amount needs %3.")
+            .arg(name, number(failure.figure<purlex::FileSize>().bytes),
+                 number(purlex::MoneyFieldOffset + purlex::MoneyReadWidth));
+    case FailureKind::AmountOutOfRange:
+        return FailureMessages::tr("The save state %1 holds the amount %2, which lies outside %3 "
+                                   "to %4. The amount shown was not changed.")
+            .arg(name, number(static_cast<long long>(failure.figure<purlex::Amount>().value)),
+                 number(purlex::MoneyMin), number(purlex::MoneyMax));
+    case FailureKind::CannotOpen:
+        return FailureMessages::tr("The save state %1 could not be opened: %2.")
+            .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    case FailureKind::IoFailed:
+        return FailureMessages::tr("The save state %1 could not be read: %2.")
+            .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    default: // what only a write or an unchosen file meets
+        return FailureMessages::tr("The save state %1 could not be read.").arg(name);
+    }
+}
+
+QString forSave(const purlex::Failure &failure, const QString &name, const QString &text)
+{
+    switch (failure.kind()) {
+    case FailureKind::NoFileName:
+        return FailureMessages::tr("No save state has been opened yet. Open one first, then save.");
+    case FailureKind::NotFound:
+        return FailureMessages::tr("Nothing was saved: the save state %1 does not exist.").arg(name);
+    case FailureKind::NotRegularFile:
+        return FailureMessages::tr("Nothing was saved: %1 is not a regular file: %2.")
+            .arg(name, kindOf(failure.figure<FileType>()));
+    case FailureKind::AccessDenied: {
+        const auto missing = failure.figure<purlex::MissingRights>();
+        if (missing.read && missing.write)
+            return FailureMessages::tr("Nothing was saved: you do not have permission to read or "
+                                       "write %1.")
+                .arg(name);
+        if (missing.read)
+            return FailureMessages::tr("Nothing was saved: you do not have permission to read %1, "
+                                       "and Save reads what it wrote to check it.")
+                .arg(name);
+        return FailureMessages::tr("Nothing was saved: you do not have permission to write to %1.")
+            .arg(name);
+    }
+    case FailureKind::ReadOnlyVolume:
+        return FailureMessages::tr("Nothing was saved: %1 is on a read-only file system.").arg(name);
+    case FailureKind::Replaced:
+        return FailureMessages::tr("Nothing was saved: the save state %1 was replaced by another "
+                                   "file while it was being opened.")
+            .arg(name);
+    case FailureKind::TooShort:
+        return FailureMessages::tr("Nothing was saved: the file %1 is too short to hold the money "
+                                   "field: it has %2 bytes, and writing the amount needs %3.")
+            .arg(name, number(failure.figure<purlex::FileSize>().bytes),
+                 number(purlex::MoneyFieldOffset + purlex::MoneyWriteWidth));
+    case FailureKind::AmountOutOfRange:
+        return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
+            .arg(isolated(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
+    case FailureKind::CannotOpen:
+        return FailureMessages::tr("Nothing was saved: %1 could not be opened: %2.")
+            .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    case FailureKind::IoFailed:
+        return FailureMessages::tr("Nothing was saved to %1: %2. The file was left as it was.")
+            .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    case FailureKind::NotVerified:
+        return FailureMessages::tr("Nothing was saved to %1: the bytes read back after writing "
+                                   "were not the ones written. The file was left as it was.")
+            .arg(name);
+    case FailureKind::NotUndone: {
+        const auto undo = failure.figure<purlex::FailedUndo>();
+        const QString cause =
+            undo.cause ? systemCause(*undo.cause)
+                       : FailureMessages::tr("the bytes read back were not the ones written");
+        return FailureMessages::tr("Saving to %1 failed (%2), and putting back the amount it held "
+                                   "before failed too. %3")
+            .arg(name, cause, heldNow(undo.held));
+    }
+    case FailureKind::ChangedMeanwhile: {
+        const auto change = failure.figure<purlex::SizeChange>();
+        return FailureMessages::tr("Another program changed %1 while it was being saved: its size "
+                                   "went from %2 to %3 bytes. %4")
+            .arg(name, number(change.before), number(change.after), heldNow(change.held));
+    }
+    case FailureKind::AmbiguousName:
+        break;
+    }
+    return notChosen(name);
 }
 
 } // namespace
 
-QString FailureMessages::forFailure(Command command, const purlex::RuntimeFailure &failure,
+QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
                                     const QString &file, const QString &text)
 {
-    const bool open = command == Command::Open;
-    const QString name = isolated(QDir::toNativeSeparators(file));
-    const long long figure = failure.detail();
-
-    switch (failure.number()) {
-    case FailureNumber::NoFileName:
-        return tr("No save state has been opened yet. Open one first, then save.");
-    case FailureNumber::FileNotFound:
-        return open ? tr("The save state %1 could not be opened because it does not exist.").arg(name)
-                    : tr("Nothing was saved: the save state %1 does not exist.").arg(name);
-    case FailureNumber::NotRegularFile: {
-        const QString kind = S_ISDIR(figure)    ? tr("it is a folder")
-                             : S_ISFIFO(figure) ? tr("it is a FIFO")
-                             : S_ISCHR(figure) || S_ISBLK(figure) ? tr("it is a device")
-                             : S_ISSOCK(figure) ? tr("it is a socket")
-                                                : tr("it is of another kind");
-        return open ? tr("%1 was not opened because it is not a regular file: %2.").arg(name, kind)
-                    : tr("Nothing was saved: %1 is not a regular file: %2.").arg(name, kind);
-    }
-    case FailureNumber::PermissionDenied:
-        if (!open && figure == EROFS)
-            return tr("Nothing was saved: %1 is on a read-only file system.").arg(name);
-        return open ? tr("You do not have permission to read the save state %1.").arg(name)
-                    : tr("Nothing was saved: you do not have permission to write to %1.").arg(name);
-    case FailureNumber::FileChanged:
-        return open ? tr("The save state %1 was replaced by another file while it was being "
-                         "opened. Nothing was read.")
-                          .arg(name)
-                    : tr("Nothing was saved: the save state %1 was replaced by another file while "
-                         "it was being opened.")
-                          .arg(name);
-    case FailureNumber::AmbiguousName:
-        return tr("%1 was not opened: more than one file in its folder is shown with this name, "
-                  "so it is not clear which one was chosen. Rename one of them and open it again.")
-            .arg(name);
-    case FailureNumber::FileTooShort:
-        return open ? tr("The file %1 is too short to hold the money field: it has %2 bytes, and "
-                         "the field ends at byte %3.")
-                          .arg(name, number(figure),
-                               number(purlex::MoneyFieldPosition + purlex::MoneyReadWidth - 1))
-                    : tr("Nothing was saved: the file %1 is too short to hold the money field: it "
-                         "has %2 bytes, and the field ends at byte %3.")
-                          .arg(name, number(figure),
-                               number(purlex::MoneyFieldPosition + purlex::MoneyWriteWidth - 1));
-    case FailureNumber::Overflow:
-    case FailureNumber::OutOfMoneyRange:
-        return open ? tr("The save state %1 holds the amount %2, which lies outside %3 to %4. The "
-                         "amount shown was not changed.")
-                          .arg(name, number(figure), number(purlex::MoneyMin),
-                               number(purlex::MoneyMax))
-                    : tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
-                          .arg(isolated(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
-    case FailureNumber::CannotOpen:
-        return open ? tr("The save state %1 could not be opened: %2.").arg(name, systemCause(figure))
-                    : tr("Nothing was saved: %1 could not be opened: %2.").arg(name, systemCause(figure));
-    case FailureNumber::IoError:
-        return open ? tr("The save state %1 could not be read: %2.").arg(name, systemCause(figure))
-                    : tr("Nothing was saved to %1: %2. The file was left as it was.")
-                          .arg(name, systemCause(figure));
-    case FailureNumber::WriteNotVerified:
-        return tr("Nothing was saved to %1: the bytes read back after writing were not the ones "
-                  "written. The file was left as it was.")
-            .arg(name);
-    case FailureNumber::WriteNotUndone: {
-        const QString cause = figure ? systemCause(figure)
-                                     : tr("the bytes read back were not the ones written");
-        return tr("Saving to %1 failed (%2), and the amount it held before could not be put "
-                  "back. The file may now hold the new amount, or part of it: check it before "
-                  "you use it.")
-            .arg(name, cause);
-    }
-    default:
-        return open ? tr("The save state %1 could not be read (run-time failure %2).")
-                          .arg(name, number(failure.code()))
-                    : tr("Nothing was saved to %1 (run-time failure %2).")
-                          .arg(name, number(failure.code()));
-    }
+    const QString name = shownName(file);
+    if (failure.kind() == FailureKind::AmbiguousName)
+        return notChosen(name);
+    if (command == Command::Save)
+        return forSave(failure, name, text);
+    // The file stays chosen, and Save goes to it even so.
+    return tr("%1 Save still writes the amount in the box into this file.")
+        .arg(forOpen(failure, name));
 }

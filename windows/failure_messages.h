@@ -1,13 +1,13 @@
 #pragma once
 
 // The one place where a failure becomes the sentence the user reads. The core carries only the
-// failure's number, its file and its figure; the command that met it decides the wording.
+// failure's kind, its file and its figure; the command that met it decides the wording.
 
 #include <QCoreApplication>
 #include <QString>
 
 namespace purlex {
-class RuntimeFailure;
+class Failure;
 }
 
 enum class Command { Open, Save };
@@ -18,6 +18,6 @@ class FailureMessages {
 public:
     // `file` is the save state's name as the user knows it; `text` is the money text that Save
     // was given. The result is plain text: names are data, never markup.
-    static QString forFailure(Command command, const purlex::RuntimeFailure &failure,
+    static QString forFailure(Command command, const purlex::Failure &failure,
                               const QString &file, const QString &text = {});
 };

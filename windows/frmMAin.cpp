@@ -1,9 +1,9 @@
 #include "windows/frmMAin.h"
 
+#include "money/money_field.h"
 #include "money/money_value.h"
 #include "runtime/conversions.h"
 #include "runtime/failure.h"
-#include "runtime/skip_on_failure.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
 #include "windows/failure_messages.h"
@@ -29,8 +29,10 @@
 #include <optional>
 #include <utility>
 
-using purlex::FailureNumber;
-using purlex::RuntimeFailure;
+using purlex::Failure;
+using purlex::FailureKind;
+using purlex::FileAccess;
+using purlex::SaveStateMoneyField;
 
 namespace {
 
@@ -182,12 +184,14 @@ QByteArray takeDroppedFile(QDropEvent *event)
     return path;
 }
 
+std::filesystem::path pathOf(const QByteArray &bytes) { return bytes.toStdString(); }
+
 } // namespace
 
 frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
-                 purlex::SystemCalls &system, QWidget *parent)
+                 purlex::FileSystem &system, QWidget *parent)
     : QMainWindow(parent), dlgMain(files), amount_(readMoneyText), messages_(messages),
-      about_(about), files_(system)
+      about_(about), system_(system)
 {
     setWindowTitle(tr("Purlex"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false); // the window has a fixed size
@@ -305,53 +309,69 @@ void frmMAin::showRewrittenText()
     amount_.setCaret(caret);
 }
 
-void frmMAin::setScrollValue(std::int16_t value)
+bool frmMAin::setScrollValue(std::int32_t value)
 {
-    purlex::checkMoney(value);
+    if (!purlex::isMoney(value))
+        return false;
     hsGold->setValue(value);
+    return true;
+}
+
+void frmMAin::tell(Command command, const Failure &failure, const QString &file)
+{
+    messages_.showFailure(this,
+                          FailureMessages::forFailure(command, failure, file, txtGold->text()));
 }
 
 void frmMAin::open_Click()
 {
-    purlex::SkipOnFailure steps;
-    steps.run([&] { dlgMain.showOpen(this); });
-    if (steps.lastNumber() == static_cast<int>(FailureNumber::Cancelled))
-        return; // nothing changes
-    if (const auto &failure = steps.firstFailure()) {
-        const QString chosen = QFile::decodeName(QByteArray::fromStdString(failure->path()));
-        messages_.showFailure(this, FailureMessages::forFailure(Command::Open, *failure, chosen));
-        return;
-    }
+    const std::optional<QString> chosen = dlgMain.showOpen(this);
+    if (!chosen)
+        return; // cancelled: nothing is opened, changed or said
+    if (!dlgMain.choose(*chosen))
+        return tell(Command::Open,
+                    Failure(FailureKind::AmbiguousName, pathOf(QFile::encodeName(*chosen))),
+                    *chosen);
     loadChosenFile();
 }
 
 void frmMAin::loadChosenFile()
 {
-    const std::string path = dlgMain.localPath().toStdString();
-    purlex::SkipOnFailure steps;
-    steps.run([&] { field_.open(path, purlex::FileAccess::Read); });
-    // If the open failed, so does the read, and the bar goes back to the amount last read.
-    steps.run([&] { lngGold = field_.read(); });
-    steps.run([&] { setScrollValue(purlex::storedToValue(lngGold)); });
-    field_.close();
-    if (const auto &failure = steps.firstFailure())
-        messages_.showFailure(
-            this, FailureMessages::forFailure(Command::Open, *failure, dlgMain.fileName()));
+    const std::filesystem::path path = pathOf(dlgMain.localPath());
+    auto field = SaveStateMoneyField::open(path, FileAccess::Read, system_);
+    const auto read = field ? field->read() : purlex::Result<std::int32_t>(field.failure());
+    if (field)
+        field->close();
+    if (!read) {
+        // After a failed Open the bar goes back to lngGold, the amount last read.
+        setScrollValue(lngGold);
+        return tell(Command::Open, read.failure(), dlgMain.fileName());
+    }
+    lngGold = *read;
+    if (!setScrollValue(lngGold)) {
+        const purlex::Amount held{static_cast<double>(lngGold)};
+        tell(Command::Open, Failure(FailureKind::AmountOutOfRange, path, held), dlgMain.fileName());
+    }
 }
 
 void frmMAin::Save_Click()
 {
-    std::optional<RuntimeFailure> failure;
-    try {
-        field_.open(dlgMain.localPath().toStdString(), purlex::FileAccess::ReadWrite);
-        field_.write(purlex::moneyToSave(plainMoneyText(txtGold->text())));
-    } catch (const RuntimeFailure &met) {
-        failure = met;
+    const std::filesystem::path path = pathOf(dlgMain.localPath());
+    auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system_);
+    if (!field)
+        return tell(Command::Save, field.failure(), dlgMain.fileName());
+    const std::string text = plainMoneyText(txtGold->text());
+    const std::optional<std::int16_t> amount = purlex::moneyToSave(text);
+    if (!amount) {
+        field->close();
+        const purlex::Amount asked{purlex::leadingNumber(text)};
+        return tell(Command::Save, Failure(FailureKind::AmountOutOfRange, path, asked),
+                    dlgMain.fileName());
     }
-    field_.close();
+    const std::optional<Failure> failure = field->write(*amount);
+    field->close();
     if (failure)
-        messages_.showFailure(this, FailureMessages::forFailure(Command::Save, *failure,
-                                                                dlgMain.fileName(), txtGold->text()));
+        tell(Command::Save, *failure, dlgMain.fileName());
 }
 
 void frmMAin::exit_Click()

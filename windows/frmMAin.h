@@ -6,15 +6,20 @@
 // time, and keep no file open between commands. The money controls follow each other through
 // the core's money model, which the change handlers feed and whose rewrites they show.
 
-#include "money/money_field.h"
 #include "money/money_value.h"
+#include "runtime/file_system.h"
 #include "windows/common_dialog.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
 
+namespace purlex {
+class Failure;
+}
+
 class AboutInstance;
+enum class Command;
 class MessageSink;
 class MoneyScrollBar;
 class QAction;
@@ -26,7 +31,7 @@ class frmMAin : public QMainWindow {
     Q_OBJECT
 public:
     frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
-            purlex::SystemCalls &system = purlex::posixSystemCalls(), QWidget *parent = nullptr);
+            purlex::FileSystem &system = purlex::systemFileSystem(), QWidget *parent = nullptr);
     ~frmMAin() override;
 
     QLabel *Label1;
@@ -60,14 +65,15 @@ private:
     void createMenus();
     // Steps that follow the choice of a file, from the dialog or from a drop.
     void loadChosenFile();
-    // The scroll bar would clamp an amount outside its range; the money value refuses it first.
-    void setScrollValue(std::int16_t value);
+    // The scroll bar would clamp an amount outside its range; false, changing nothing, for one.
+    bool setScrollValue(std::int32_t value);
     // Puts the text that sync rule 1 wrote, and its caret, into the text box.
     void showRewrittenText();
+    // Says what went wrong, about the file of that name.
+    void tell(Command command, const purlex::Failure &failure, const QString &file);
 
     purlex::MoneyAmount amount_;
     MessageSink &messages_;
     AboutInstance &about_;
-    purlex::FileTable files_;
-    purlex::SaveStateMoneyField field_{files_};
+    purlex::FileSystem &system_;
 };

@@ -1,7 +1,5 @@
 #include "windows/local_path.h"
 
-#include "runtime/failure.h"
-
 #include <QFile>
 #include <QUrl>
 
@@ -29,7 +27,7 @@ QList<QByteArray> entriesShownAs(const QByteArray &folder, const QString &shown)
 
 } // namespace
 
-QByteArray localPathOfChosenName(const QString &chosen)
+std::optional<QByteArray> localPathOfChosenName(const QString &chosen)
 {
     if (!chosen.contains(QChar::ReplacementCharacter))
         return QFile::encodeName(chosen);
@@ -44,8 +42,7 @@ QByteArray localPathOfChosenName(const QString &chosen)
             const QByteArray folder = i == 0 ? QByteArray(".") : path.isEmpty() ? QByteArray("/") : path;
             const QList<QByteArray> entries = entriesShownAs(folder, part);
             if (entries.size() > 1)
-                throw purlex::RuntimeFailure(purlex::FailureNumber::AmbiguousName,
-                                             QFile::encodeName(chosen).toStdString());
+                return std::nullopt;
             if (entries.size() == 1)
                 bytes = entries.front();
         }

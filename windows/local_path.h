@@ -7,11 +7,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QUrl;
 
-// The bytes of the file named by a chosen name as Qt shows it. Throws
-// purlex::RuntimeFailure(AmbiguousName) when several files in one folder show as that name.
-QByteArray localPathOfChosenName(const QString &chosen);
+// The bytes of the file named by a chosen name as Qt shows it; nothing when several files in
+// one folder show as that name, so that which one was meant cannot be told.
+std::optional<QByteArray> localPathOfChosenName(const QString &chosen);
 
 // The bytes of a local file URL's path, taken from its percent-encoding; empty for anything
 // that is not a file on this machine, or that names no possible file.

@@ -7,16 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 class FilePrompt {
 public:
     virtual ~FilePrompt() = default;
-    // The chosen file, or an empty string when the user cancels. `nameFilters` are Qt's
+    // The chosen file, or nothing when the user cancels. `nameFilters` are Qt's
     // ("Description (*.a *.b)"). The dialog starts at `lastChosen` when there is one, else in
     // the user's home.
-    virtual QString askFileToOpen(QWidget *parent, const QStringList &nameFilters,
-                                  const QString &lastChosen) = 0;
+    virtual std::optional<QString> askFileToOpen(QWidget *parent, const QStringList &nameFilters,
+                                                 const QString &lastChosen) = 0;
 };
 
 class MessageSink {
@@ -24,3 +26,5 @@ public:
     virtual ~MessageSink() = default;
     virtual void showFailure(QWidget *parent, const QString &message) = 0;
 };
+#include <optional>
+

@@ -1,7 +1,4 @@
 #include "runtime/conversions.h"
-#include "runtime/failure.h"
-
-#include "failure_of.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +7,12 @@
 #include <optional>
 
 using namespace purlex;
-using namespace purlex::testing;
 
 namespace {
 
 struct TextCase {
     const char *text;
     std::optional<int> value; // nothing: the conversion fails
-    FailureNumber failure = FailureNumber::None;
 };
 
 } // namespace
@@ -53,33 +48,29 @@ TEST(TextToValue, Table)
         {"-32768", -32768},
         {"32767.4", 32767},
         {"-32768.5", -32768},
-        {"32768", std::nullopt, FailureNumber::Overflow},
-        {"32767.5", std::nullopt, FailureNumber::Overflow},
-        {"-32769", std::nullopt, FailureNumber::Overflow},
+        {"32768", std::nullopt},
+        {"32767.5", std::nullopt},
+        {"-32769", std::nullopt},
         {"99999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999",
-         std::nullopt, FailureNumber::Overflow},
-        {"", std::nullopt, FailureNumber::NotANumber},
-        {"   ", std::nullopt, FailureNumber::NotANumber},
-        {"-", std::nullopt, FailureNumber::NotANumber},
-        {".", std::nullopt, FailureNumber::NotANumber},
-        {"12ab", std::nullopt, FailureNumber::NotANumber},
-        {"1 2", std::nullopt, FailureNumber::NotANumber},
-        {"&H10", std::nullopt, FailureNumber::NotANumber},
-        {"1e3", std::nullopt, FailureNumber::NotANumber},
-        {"1,000", std::nullopt, FailureNumber::NotANumber},
-        {"--1", std::nullopt, FailureNumber::NotANumber},
+         std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"12ab", std::nullopt},
+        {"1 2", std::nullopt},
+        {"&H10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1,000", std::nullopt},
+        {"--1", std::nullopt},
         {"\t5 ", 5},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(std::string("text \"") + row.text + "\"");
-        if (row.value) {
-            EXPECT_EQ(textToValue(row.text), *row.value);
-        } else {
-            EXPECT_EQ(failureOf([&] { textToValue(row.text); }), row.failure);
-        }
+        EXPECT_EQ(textToValue(row.text), row.value);
     }
 }
 
@@ -123,10 +114,7 @@ TEST(DoubleToValue, RoundsHalvesToEvenAndRefusesOverflow)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.number);
-        if (row.value)
-            EXPECT_EQ(doubleToValue(row.number), *row.value);
-        else
-            EXPECT_EQ(failureOf([&] { doubleToValue(row.number); }), FailureNumber::Overflow);
+        EXPECT_EQ(doubleToValue(row.number), row.value);
     }
 }
 
@@ -138,6 +126,6 @@ TEST(StoredToValue, KeepsTheNumberOrFails)
     EXPECT_EQ(storedToValue(-32768), -32768);
     for (const std::int32_t stored : {32768, 75535, -32769, INT32_MAX, INT32_MIN}) {
         SCOPED_TRACE(stored);
-        EXPECT_EQ(failureOf([&] { storedToValue(stored); }), FailureNumber::Overflow);
+        EXPECT_EQ(storedToValue(stored), std::nullopt);
     }
 }

@@ -1,8 +1,8 @@
 #include "money/money_field.h"
-#include "runtime/failure.h"
 
-#include "failure_of.h"
-#include "faulty_system_calls.h"
+#include "failure_printer.h"
+#include "faulty_file_system.h"
+#include "money_commands.h"
 #include "save_state_file.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +20,7 @@ constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
 
 class MoneyFieldTest : public ::testing::Test {
 protected:
-    std::int32_t readMoney(const std::string &path)
-    {
-        field.open(path, FileAccess::Read);
-        const auto value = field.read();
-        field.close();
-        return value;
-    }
-    void writeMoney(const std::string &path, std::int16_t value)
-    {
-        field.open(path, FileAccess::ReadWrite);
-        field.write(value);
-        field.close();
-    }
-
     TemporaryFolder folder;
-    FileTable files;
-    SaveStateMoneyField field{files};
 };
 
 } // namespace
@@ -44,18 +28,23 @@ protected:
 TEST_F(MoneyFieldTest, ReadsFourSignedLittleEndianBytes)
 {
     const struct {
+        const char *name;
         std::initializer_list<std::uint8_t> bytes;
         std::int32_t value;
     } cases[] = {
-        {{0xE8, 0x03, 0x00, 0x00}, 1000},  {{0x0F, 0x27, 0x01, 0x00}, 75535},
-        {{0x10, 0x27, 0x00, 0x00}, 10000}, {{0xFF, 0xFF, 0xFF, 0xFF}, -1},
-        {{0x00, 0x00, 0x00, 0x80}, INT32_MIN},
+        {"1000", {0xE8, 0x03, 0x00, 0x00}, 1000},
+        {"65536 + 9999", {0x0F, 0x27, 0x01, 0x00}, 75535},
+        {"10000", {0x10, 0x27, 0x00, 0x00}, 10000},
+        {"all ones are -1", {0xFF, 0xFF, 0xFF, 0xFF}, -1},
+        {"the lowest", {0x00, 0x00, 0x00, 0x80}, INT32_MIN},
     };
     const auto path = folder.file("game.zst");
     for (const auto &row : cases) {
-        SCOPED_TRACE(row.value);
+        SCOPED_TRACE(row.name);
         writeFile(path, saveStateBytes(SaveStateSize, row.bytes));
-        EXPECT_EQ(readMoney(path), row.value);
+        const auto read = readMoney(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, row.value);
     }
 }
 
@@ -65,7 +54,7 @@ TEST_F(MoneyFieldTest, WriteChangesOnlyTheTwoBytesOfTheField)
     const auto original = saveStateBytes(SaveStateSize, {0x11, 0x22, 0x33, 0x44});
     writeFile(path, original);
 
-    writeMoney(path, 1000);
+    EXPECT_EQ(writeMoney(path, 1000), std::nullopt);
 
     auto expected = original;
     expected[FieldOffset] = 0xE8;
@@ -76,61 +65,55 @@ TEST_F(MoneyFieldTest, WriteChangesOnlyTheTwoBytesOfTheField)
     EXPECT_EQ(written[FieldOffset + 2], 0x33);
     EXPECT_EQ(written[FieldOffset + 3], 0x44);
 
-    writeMoney(path, -5);
+    EXPECT_EQ(writeMoney(path, -5), std::nullopt);
     EXPECT_EQ(readFile(path)[FieldOffset], 0xFB);
     EXPECT_EQ(readFile(path)[FieldOffset + 1], 0xFF);
 }
 
-TEST_F(MoneyFieldTest, ShortFilesAtTheBoundaries)
+TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
 {
-    // The read needs 4 bytes of field, the write 2; a shorter file is refused and left alone.
+    // The read needs 4 bytes of field, the write 2: 76571 and 76569 bytes of file.
     const struct {
+        const char *name;
         std::size_t size;
         bool readable;
         bool writable;
     } cases[] = {
-        {0, false, false},
-        {FieldOffset, false, false},
-        {FieldOffset + 1, false, false},
-        {FieldOffset + 2, false, true},
-        {FieldOffset + 3, false, true},
-        {FieldOffset + 4, true, true},
+        {"empty", 0, false, false},
+        {"ends before the field", 76567, false, false},
+        {"holds one byte of it", 76568, false, false},
+        {"holds the two bytes written", 76569, false, true},
+        {"holds three bytes", 76570, false, true},
+        {"holds all four", 76571, true, true},
     };
     const auto path = folder.file("short.zst");
     for (const auto &row : cases) {
-        SCOPED_TRACE(row.size);
+        SCOPED_TRACE(row.name);
         const auto original = saveStateBytes(row.size, {0x01, 0x02, 0x03, 0x04});
         writeFile(path, original);
+        const auto tooShort = Failure(FailureKind::TooShort, path, FileSize{(long long)row.size});
 
-        const auto readFailure = failureOf([&] { readMoney(path); });
-        EXPECT_EQ(readFailure, row.readable ? std::nullopt
-                                            : std::optional(FailureNumber::FileTooShort));
-        files.close(SaveStateFileNumber);
+        FaultyFileSystem system;
+        const auto read = readMoney(path, system);
+        if (row.readable) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, 0x04030201);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.failure(), tooShort);
+            // Known by its size to be too short, it is never read (/proc/kmsg would lose data).
+            EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "status",
+                                                              "close"}));
+        }
 
-        const auto writeFailure = failureOf([&] { writeMoney(path, 1234); });
-        files.close(SaveStateFileNumber);
+        const auto writeFailure = writeMoney(path, 1234);
         if (row.writable) {
             EXPECT_EQ(writeFailure, std::nullopt);
             EXPECT_EQ(readFile(path).size(), row.size);
         } else {
-            EXPECT_EQ(writeFailure, FailureNumber::FileTooShort);
+            EXPECT_EQ(writeFailure, tooShort);
             EXPECT_EQ(readFile(path), original);
         }
-    }
-}
-
-TEST_F(MoneyFieldTest, TooShortNamesTheFileAndItsSize)
-{
-    const auto path = folder.file("short.zst");
-    writeFile(path, saveStateBytes(100));
-    field.open(path, FileAccess::Read);
-    try {
-        field.read();
-        FAIL() << "a 100-byte file has no money field";
-    } catch (const RuntimeFailure &failure) {
-        EXPECT_EQ(failure.number(), FailureNumber::FileTooShort);
-        EXPECT_EQ(failure.detail(), 100);
-        EXPECT_EQ(failure.path(), path);
     }
 }
 
@@ -138,17 +121,20 @@ TEST_F(MoneyFieldTest, MissingPathIsNotCreated)
 {
     const auto path = folder.file("missing.zst");
     for (const auto access : {FileAccess::Read, FileAccess::ReadWrite}) {
-        EXPECT_EQ(failureOf([&] { field.open(path, access); }), FailureNumber::FileNotFound);
+        const auto field = SaveStateMoneyField::open(path, access);
+        ASSERT_FALSE(field);
+        EXPECT_EQ(field.failure(), Failure(FailureKind::NotFound, path));
         EXPECT_FALSE(std::filesystem::exists(path));
     }
-    EXPECT_EQ(failureOf([&] { field.open(folder.file("no/such/folder.zst"), FileAccess::Read); }),
-              FailureNumber::FileNotFound);
-    EXPECT_EQ(failureOf([&] { field.open("", FileAccess::ReadWrite); }), FailureNumber::NoFileName);
+    const auto inMissingFolder = folder.file("no/such/folder.zst");
+    EXPECT_EQ(readMoney(inMissingFolder).failure(), Failure(FailureKind::NotFound, inMissingFolder));
+    EXPECT_EQ(writeMoney("", 1), Failure(FailureKind::NoFileName));
 
     // The system would stop reading the path at the NUL, at a file that was not chosen.
     writeFile(folder.file("game"), saveStateBytes(SaveStateSize));
-    EXPECT_EQ(failureOf([&] { field.open(folder.file("game") + '\0' + ".zst", FileAccess::ReadWrite); }),
-              FailureNumber::FileNotFound);
+    const auto withNul = folder.file("game") + '\0' + ".zst";
+    EXPECT_EQ(writeMoney(withNul, 1), Failure(FailureKind::NotFound, withNul));
+    EXPECT_EQ(readFile(folder.file("game")), saveStateBytes(SaveStateSize));
 }
 
 TEST_F(MoneyFieldTest, AnythingButARegularFileIsRefusedUnopened)
@@ -161,29 +147,28 @@ TEST_F(MoneyFieldTest, AnythingButARegularFileIsRefusedUnopened)
     std::filesystem::create_symlink("/dev/null", device);
 
     const struct {
+        const char *name;
         std::string path;
-        mode_t kind;
-    } cases[] = {{fifo, S_IFIFO}, {directory, S_IFDIR}, {device, S_IFCHR}, {"/dev/null", S_IFCHR}};
+        FileType type;
+    } cases[] = {
+        {"a FIFO", fifo, FileType::Fifo},
+        {"a folder", directory, FileType::Folder},
+        {"a link to a device", device, FileType::Device},
+        {"a device", "/dev/null", FileType::Device},
+    };
     for (const auto &row : cases) {
         for (const auto access : {FileAccess::Read, FileAccess::ReadWrite}) {
-            SCOPED_TRACE(row.path);
+            SCOPED_TRACE(row.name);
             // On another thread, so that a blocking open fails the test instead of hanging it.
             auto attempt = std::async(std::launch::async, [&] {
-                FaultySystemCalls calls;
-                FileTable own(calls);
-                try {
-                    own.open(SaveStateFileNumber, row.path, access);
-                } catch (const RuntimeFailure &failure) {
-                    return std::pair(calls.log(), std::optional(failure));
-                }
-                return std::pair(calls.log(), std::optional<RuntimeFailure>());
+                FaultyFileSystem system;
+                auto field = SaveStateMoneyField::open(row.path, access, system);
+                return std::pair(system.log(), field ? std::nullopt : std::optional(field.failure()));
             });
             ASSERT_EQ(attempt.wait_for(std::chrono::seconds(5)), std::future_status::ready);
             const auto [log, failure] = attempt.get();
-            ASSERT_TRUE(failure);
-            EXPECT_EQ(failure->number(), FailureNumber::NotRegularFile);
-            EXPECT_EQ(failure->detail(), row.kind);
-            EXPECT_EQ(log, std::vector<std::string>{"stat"}); // looked at, never opened
+            EXPECT_EQ(failure, Failure(FailureKind::NotRegularFile, row.path, row.type));
+            EXPECT_EQ(log, std::vector<std::string>{"look"}); // looked at, never opened
         }
     }
 }
@@ -193,37 +178,21 @@ TEST_F(MoneyFieldTest, AFileSwappedInBetweenTheLookAndTheOpenIsRefused)
     const auto path = folder.file("game.zst");
     const auto original = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
     const auto other = folder.file("other.zst");
+    const auto otherBytes = saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0});
     const auto fifo = folder.file("pipe");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto &swapIn : {other, fifo}) {
-        SCOPED_TRACE(swapIn);
+    for (const auto &[name, swapIn] : {std::pair("another file", other), std::pair("a FIFO", fifo)}) {
+        SCOPED_TRACE(name);
         writeFile(path, original);
-        writeFile(other, saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0}));
-        FaultySystemCalls calls;
-        calls.beforeOpen = [&] { std::filesystem::rename(swapIn, path); };
-        FileTable own(calls);
-        EXPECT_EQ(failureOf([&] { own.open(SaveStateFileNumber, path, FileAccess::ReadWrite); }),
-                  FailureNumber::FileChanged);
-        EXPECT_FALSE(own.isOpen(SaveStateFileNumber));
-        if (swapIn == fifo) {
-            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        }
+        writeFile(other, otherBytes);
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        FaultyFileSystem system;
+        system.before(2, [&] { std::filesystem::rename(swapIn, path); }); // just before the open
+        EXPECT_EQ(writeMoney(path, 1234, system), Failure(FailureKind::Replaced, path));
+        EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "close"}));
+        if (swapIn == other)
+            EXPECT_EQ(readFile(path), otherBytes);
     }
-}
-
-TEST_F(MoneyFieldTest, ReadAndWriteNeedAnOpenFile)
-{
-    EXPECT_EQ(failureOf([&] { field.read(); }), FailureNumber::FileNotOpen);
-    EXPECT_EQ(failureOf([&] { field.write(1); }), FailureNumber::FileNotOpen);
-    EXPECT_NO_THROW(field.close());
-
-    const auto path = folder.file("game.zst");
-    writeFile(path, saveStateBytes(SaveStateSize));
-    field.open(path, FileAccess::Read);
-    EXPECT_EQ(failureOf([&] { field.open(path, FileAccess::Read); }), FailureNumber::FileAlreadyOpen);
-    EXPECT_EQ(failureOf([&] { field.write(1); }), FailureNumber::PermissionDenied);
-    field.close();
-    EXPECT_FALSE(files.isOpen(SaveStateFileNumber));
 }
 
 TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
@@ -232,59 +201,31 @@ TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
     const auto path = folder.file("huge.zst");
     writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0x00, 0x00}));
     std::filesystem::resize_file(path, (4ull << 30) + 1);
-    EXPECT_EQ(readMoney(path), 1000);
-    writeMoney(path, 1234);
-    EXPECT_EQ(readMoney(path), 0x000004D2);
+    EXPECT_EQ(*readMoney(path), 1000);
+    EXPECT_EQ(writeMoney(path, 1234), std::nullopt);
+    EXPECT_EQ(*readMoney(path), 0x000004D2);
     EXPECT_EQ(std::filesystem::file_size(path), (4ull << 30) + 1);
 }
 
-TEST_F(MoneyFieldTest, AHalfDoneWriteIsUndoneOrSaidToBeNot)
+TEST_F(MoneyFieldTest, TheFileIsClosedWhenTheFieldGoes)
 {
-    // After the open: fstat (the size), pread (the old bytes), then the writes.
-    constexpr int FirstWrite = 3;
     const auto path = folder.file("game.zst");
-    const auto original = saveStateBytes(SaveStateSize, {0x11, 0x22, 0x33, 0x44});
-    auto withNew = original;
-    withNew[FieldOffset] = 0xE8;
-    withNew[FieldOffset + 1] = 0x03;
-    const struct {
-        const char *name;
-        int firstFault;
-        int secondCall;
-        int error;
-        FailureNumber failure;
-        bool undone;
-    } cases[] = {
-        {"short write, then the rest fails", FaultySystemCalls::ShortTransfer, FirstWrite + 1,
-         ENOSPC, FailureNumber::IoError, true},
-        {"short write, rest written, flush fails", FaultySystemCalls::ShortTransfer,
-         FirstWrite + 2, EIO, FailureNumber::IoError, true},
-        {"written, read-back fails", FaultySystemCalls::ShortTransfer, FirstWrite + 3, EIO,
-         FailureNumber::IoError, true},
-        {"flush fails, and so does putting the old bytes back", EIO, FirstWrite + 2, EIO,
-         FailureNumber::WriteNotUndone, false},
-    };
-    for (const auto &row : cases) {
-        SCOPED_TRACE(row.name);
-        writeFile(path, original);
-        FaultySystemCalls calls;
-        FileTable faulty(calls);
-        SaveStateMoneyField field(faulty);
-        field.open(path, FileAccess::ReadWrite);
-        calls.arm(row.firstFault == EIO ? FirstWrite + 1 : FirstWrite, row.firstFault);
-        calls.also(row.secondCall, row.error);
-        try {
-            field.write(1000);
-            ADD_FAILURE() << "the write succeeded";
-        } catch (const RuntimeFailure &failure) {
-            EXPECT_EQ(failure.number(), row.failure);
-            EXPECT_NE(failure.detail(), 0); // the system's cause travels with it
-        }
-        EXPECT_TRUE(calls.triggered());
-        field.close();
-        if (row.undone)
-            EXPECT_EQ(readFile(path), original);
-        else
-            EXPECT_TRUE(readFile(path) == original || readFile(path) == withNew);
+    writeFile(path, saveStateBytes(SaveStateSize));
+    FaultyFileSystem system;
+    {
+        auto field = SaveStateMoneyField::open(path, FileAccess::Read, system);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(system.log().back(), "status");
     }
+    EXPECT_EQ(system.log().back(), "close");
+    EXPECT_EQ(std::count(system.log().begin(), system.log().end(), "close"), 1);
+
+    // Closed early, it is not closed again.
+    system.disarm();
+    {
+        auto field = SaveStateMoneyField::open(path, FileAccess::Read, system);
+        ASSERT_TRUE(field);
+        field->close();
+    }
+    EXPECT_EQ(std::count(system.log().begin(), system.log().end(), "close"), 1);
 }

@@ -1,7 +1,5 @@
 #include "money/money_value.h"
-#include "runtime/failure.h"
 
-#include "failure_of.h"
 #include "typing_cases.h"
 
 #include <type_traits>
@@ -20,7 +18,7 @@ TEST(MoneyValue, RejectsOutOfRangeWithoutClampingAndReportsOnlyRealChanges)
 
     for (const std::int16_t outside : {std::int16_t(-1), std::int16_t(10000), std::int16_t(32767)}) {
         SCOPED_TRACE(outside);
-        EXPECT_EQ(failureOf([&] { value.set(outside); }), FailureNumber::OutOfMoneyRange);
+        EXPECT_FALSE(value.set(outside));
         EXPECT_EQ(value.get(), 0);
     }
     value.set(0);
@@ -106,7 +104,7 @@ TEST(MoneyAmount, ValueChangesRewriteTheTextOnlyWhenItDiffers)
     EXPECT_EQ(amount.text(), "251");
     EXPECT_TRUE(amount.setText("7.0", 3));
     EXPECT_EQ(amount.text(), "7");
-    EXPECT_EQ(failureOf([&] { amount.setValue(10000); }), FailureNumber::OutOfMoneyRange);
+    EXPECT_FALSE(amount.setValue(10000));
     EXPECT_EQ(amount.value(), 7);
     EXPECT_EQ(amount.text(), "7");
 
@@ -217,7 +215,6 @@ TEST(MoneyToSave, LeadingNumberRoundedAndWithinTheMoneyRange)
     const struct {
         const char *text;
         std::optional<int> value;
-        FailureNumber failure = FailureNumber::None;
     } cases[] = {
         {"1234", 1234},
         {"", 0},
@@ -228,16 +225,13 @@ TEST(MoneyToSave, LeadingNumberRoundedAndWithinTheMoneyRange)
         {"abc", 0},
         {"-0.4", 0},
         {"9999", 9999},
-        {"-5", std::nullopt, FailureNumber::OutOfMoneyRange},
-        {"10000", std::nullopt, FailureNumber::OutOfMoneyRange},
-        {"9999.5", std::nullopt, FailureNumber::OutOfMoneyRange}, // rounds to even: 10000
-        {"40000", std::nullopt, FailureNumber::Overflow},
+        {"-5", std::nullopt},
+        {"10000", std::nullopt},
+        {"9999.5", std::nullopt}, // rounds to even: 10000
+        {"40000", std::nullopt},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.text);
-        if (row.value)
-            EXPECT_EQ(moneyToSave(row.text), *row.value);
-        else
-            EXPECT_EQ(failureOf([&] { moneyToSave(row.text); }), row.failure);
+        EXPECT_EQ(moneyToSave(row.text), row.value);
     }
 }

@@ -2,7 +2,9 @@
 // program as an ordinary user.
 
 #include "money/money_field.h"
-#include "runtime/failure.h"
+
+#include "failure_printer.h"
+#include "money_commands.h"
 #include "save_state_file.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +26,9 @@ protected:
         writeFile(path, original);
     }
 
-    std::optional<FailureNumber> failureOf(auto &&call)
-    {
-        try {
-            call();
-        } catch (const RuntimeFailure &failure) {
-            files.close(SaveStateFileNumber);
-            return failure.number();
-        }
-        files.close(SaveStateFileNumber);
-        return std::nullopt;
-    }
-
     TemporaryFolder folder;
     std::string path = folder.file("game.zst");
     std::vector<std::uint8_t> original = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
-    FileTable files;
-    SaveStateMoneyField field{files};
 };
 
 } // namespace
@@ -48,36 +36,42 @@ protected:
 TEST_F(PermissionTest, ReadOnlySaveStateOpensButIsNotWritten)
 {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    std::int32_t read = 0;
-    EXPECT_EQ(failureOf([&] {
-                  field.open(path, FileAccess::Read);
-                  read = field.read();
-              }),
-              std::nullopt);
-    EXPECT_EQ(read, 1000);
-    EXPECT_EQ(failureOf([&] {
-                  field.open(path, FileAccess::ReadWrite);
-                  field.write(1234);
-              }),
-              FailureNumber::PermissionDenied);
+    EXPECT_EQ(*readMoney(path), 1000);
+    EXPECT_EQ(writeMoney(path, 1234),
+              Failure(FailureKind::AccessDenied, path, MissingRights{false, true}));
     EXPECT_EQ(readFile(path), original);
 }
 
-TEST_F(PermissionTest, UnreadableSaveStateIsRefused)
+TEST_F(PermissionTest, TheRightThatIsMissingIsNamed)
 {
-    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
-    EXPECT_EQ(failureOf([&] { field.open(path, FileAccess::Read); }), FailureNumber::PermissionDenied);
+    const struct {
+        const char *name;
+        mode_t mode;
+        std::optional<Failure> open;
+        std::optional<Failure> save;
+    } cases[] = {
+        // Save reads back what it wrote, so it needs the right to read as well.
+        {"write only", 0200, Failure(FailureKind::AccessDenied, path, MissingRights{true, false}),
+         Failure(FailureKind::AccessDenied, path, MissingRights{true, false})},
+        {"no rights", 0000, Failure(FailureKind::AccessDenied, path, MissingRights{true, false}),
+         Failure(FailureKind::AccessDenied, path, MissingRights{true, true})},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+        const auto read = readMoney(path);
+        EXPECT_EQ(read ? std::nullopt : std::optional(read.failure()), row.open);
+        EXPECT_EQ(writeMoney(path, 1234), row.save);
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(readFile(path), original);
+    }
 }
 
 TEST_F(PermissionTest, SavingInAnUnwritableFolderWorksInPlace)
 {
     // Writing in place needs no new file beside the save state.
     ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_EQ(failureOf([&] {
-                  field.open(path, FileAccess::ReadWrite);
-                  field.write(1234);
-              }),
-              std::nullopt);
+    EXPECT_EQ(writeMoney(path, 1234), std::nullopt);
     chmod(folder.path().c_str(), 0755);
     auto expected = original;
     expected[MoneyFieldOffset] = 0xD2;

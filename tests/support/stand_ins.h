@@ -4,22 +4,26 @@
 
 #include "windows/user_prompts.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class ScriptedFilePrompt final : public FilePrompt {
 public:
-    // The answers to give, in order; an empty string is Cancel. With none left, it cancels.
-    QStringList answers;
+    // The answers to give, in order; nothing is Cancel. With none left, it cancels.
+    QList<std::optional<QString>> answers;
     int asked = 0;
     QStringList lastFilters;
     QString lastStart;
 
-    QString askFileToOpen(QWidget *, const QStringList &nameFilters, const QString &lastChosen) override
+    std::optional<QString> askFileToOpen(QWidget *, const QStringList &nameFilters,
+                                         const QString &lastChosen) override
     {
         ++asked;
         lastFilters = nameFilters;
         lastStart = lastChosen;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     }
 };
 

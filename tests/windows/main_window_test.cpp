@@ -33,8 +33,8 @@
 #include <memory>
 
 using namespace purlex::testing;
-using purlex::FailureNumber;
-using purlex::RuntimeFailure;
+using purlex::Failure;
+using purlex::FailureKind;
 
 namespace {
 
@@ -57,11 +57,18 @@ struct Harness {
         return QString::fromStdString(path);
     }
 
+    // As the user does: the menu's action, and the command it queues.
+    void run(QAction *command)
+    {
+        command->trigger();
+        QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+    }
     void open(const QString &path)
     {
         files.answers << path;
-        window.open_Click();
+        run(window.open);
     }
+    void save() { run(window.Save); }
 
     int value() const { return window.hsGold->value(); }
     QString text() const { return window.txtGold->text(); }
@@ -239,7 +246,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     const auto bytes = readFile(path.toStdString());
     if (h.messages.shown.isEmpty())
         QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8,
-                 purlex::moneyToSave(box->text().toStdString()));
+                 purlex::moneyToSave(box->text().toStdString()).value_or(-1));
 
     h.window.hsGold->setValue(250); // a drag
     QCOMPARE(h.text(), QStringLiteral("250"));
@@ -311,8 +318,9 @@ void MainWindowTest::cancelChangesNothing()
     h.open(path);
     h.window.hsGold->setValue(800);
 
-    h.files.answers << QString();
-    h.window.open_Click();
+    h.files.answers << std::nullopt;
+    h.run(h.window.open);
+    QCOMPARE(h.files.asked, 2);
     QCOMPARE(h.value(), 800);
     QCOMPARE(h.text(), QStringLiteral("800"));
     QCOMPARE(h.window.lngGold, 500);
@@ -344,8 +352,7 @@ void MainWindowTest::open_data()
         << "file" << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << -1 << 800 << "holds the amount -1";
     QTest::newRow("too short by one byte puts back 500")
         << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
-        << QStringLiteral("too short to hold the money field: it has %1 bytes, and the field ends at byte 76571")
-               .arg(FieldOffset + 3);
+        << "too short to hold the money field: it has 76570 bytes";
     QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
         << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
@@ -463,7 +470,7 @@ void MainWindowTest::save()
     h.window.txtGold->selectAll();
     h.window.txtGold->insert(text); // as a paste does
 
-    h.window.Save_Click();
+    h.save();
 
     auto expected = original;
     if (written >= 0) {
@@ -499,7 +506,7 @@ void MainWindowTest::saveGoesToTheLastChosenFileEvenAfterAFailedLoad()
     h.open(path);
     QCOMPARE(h.value(), 0);
     h.window.txtGold->setText(QStringLiteral("42"));
-    h.window.Save_Click();
+    h.save();
     const auto bytes = readFile(path.toStdString());
     QCOMPARE(bytes[FieldOffset], std::uint8_t(42));
     QCOMPARE(bytes[FieldOffset + 1], std::uint8_t(0));
@@ -740,44 +747,144 @@ void MainWindowTest::namesAreShownAsPlainText()
     QCOMPARE(failureBox(nullptr, name)->textFormat(), Qt::PlainText);
 }
 
+namespace {
+
+// Every sentence the user can read, once. NAME stands for the file "/s/%2<i>.zs1": a "%2" in a
+// name stays as it is, markup in it is kept as text, and it is set apart from the sentence so
+// that a right-to-left mark in it cannot turn the sentence around.
+struct MessageCase {
+    const char *name;
+    Command command;
+    Failure failure;
+    const char16_t *expected;
+    const char16_t *file = u"/s/%2<i>.zs1";
+};
+
+using purlex::BytesHeld;
+using purlex::FileType;
+using purlex::MissingRights;
+using purlex::SystemError;
+using K = FailureKind;
+constexpr auto Open = Command::Open;
+constexpr auto Save = Command::Save;
+
+const MessageCase MessageCases[] = {
+    {"open: missing", Open, Failure(K::NotFound),
+     u"The save state NAME could not be opened because it does not exist. Save still writes the "
+     u"amount in the box into this file."},
+    {"open: a folder", Open, Failure(K::NotRegularFile, {}, FileType::Folder),
+     u"NAME was not opened because it is not a regular file: it is a folder. Save still writes "
+     u"the amount in the box into this file."},
+    {"open: a device", Open, Failure(K::NotRegularFile, {}, FileType::Device),
+     u"NAME was not opened because it is not a regular file: it is a device. Save still writes "
+     u"the amount in the box into this file."},
+    {"open: no permission to read", Open, Failure(K::AccessDenied, {}, MissingRights{true, false}),
+     u"You do not have permission to read the save state NAME. Save still writes the amount in "
+     u"the box into this file."},
+    {"open: replaced", Open, Failure(K::Replaced),
+     u"The save state NAME was replaced by another file while it was being opened. Nothing was "
+     u"read. Save still writes the amount in the box into this file."},
+    {"open: too short", Open, Failure(K::TooShort, {}, purlex::FileSize{76570}),
+     u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
+     u"amount needs 76571. Save still writes the amount in the box into this file."},
+    {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
+     u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
+     u"shown was not changed. Save still writes the amount in the box into this file."},
+    {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{EIO}),
+     u"The save state NAME could not be opened: Input/output error. Save still writes the amount "
+     u"in the box into this file."},
+    {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{EIO}),
+     u"The save state NAME could not be read: Input/output error. Save still writes the amount in "
+     u"the box into this file."},
+    {"open: no name", Open, Failure(K::NoFileName),
+     u"The save state NAME could not be read. Save still writes the amount in the box into this "
+     u"file."},
+    {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
+     u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
+     u"not clear which one was chosen. Rename one of them and open it again."},
+    {"open: direction controls in a name are shown", Open, Failure(K::NotFound),
+     u"The save state \u2068/s/x<U+202E>gpj<U+200E><U+200F><U+061C><U+202A><U+2066><U+2069>.zst\u2069"
+     u" could not be opened because it does not exist. Save still writes the amount in the box "
+     u"into this file.",
+     u"/s/x\u202Egpj\u200E\u200F\u061C\u202A\u2066\u2069.zst"},
+    {"save: nothing chosen", Save, Failure(K::NoFileName),
+     u"No save state has been opened yet. Open one first, then save."},
+    {"save: missing", Save, Failure(K::NotFound),
+     u"Nothing was saved: the save state NAME does not exist."},
+    {"save: a FIFO", Save, Failure(K::NotRegularFile, {}, FileType::Fifo),
+     u"Nothing was saved: NAME is not a regular file: it is a FIFO."},
+    {"save: a socket", Save, Failure(K::NotRegularFile, {}, FileType::Socket),
+     u"Nothing was saved: NAME is not a regular file: it is a socket."},
+    {"save: another kind", Save, Failure(K::NotRegularFile, {}, FileType::Other),
+     u"Nothing was saved: NAME is not a regular file: it is of another kind."},
+    {"save: no permission to write", Save, Failure(K::AccessDenied, {}, MissingRights{false, true}),
+     u"Nothing was saved: you do not have permission to write to NAME."},
+    {"save: no permission to read", Save, Failure(K::AccessDenied, {}, MissingRights{true, false}),
+     u"Nothing was saved: you do not have permission to read NAME, and Save reads what it wrote "
+     u"to check it."},
+    {"save: no permission at all", Save, Failure(K::AccessDenied, {}, MissingRights{true, true}),
+     u"Nothing was saved: you do not have permission to read or write NAME."},
+    {"save: read-only file system", Save, Failure(K::ReadOnlyVolume),
+     u"Nothing was saved: NAME is on a read-only file system."},
+    {"save: replaced", Save, Failure(K::Replaced),
+     u"Nothing was saved: the save state NAME was replaced by another file while it was being "
+     u"opened."},
+    {"save: too short", Save, Failure(K::TooShort, {}, purlex::FileSize{76568}),
+     u"Nothing was saved: the file NAME is too short to hold the money field: it has 76568 bytes, "
+     u"and writing the amount needs 76569."},
+    {"save: amount out of range", Save, Failure(K::AmountOutOfRange, {}, purlex::Amount{-5}),
+     u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999."},
+    {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{ENOSPC}),
+     u"Nothing was saved: NAME could not be opened: No space left on device."},
+    {"save: cannot write", Save, Failure(K::IoFailed, {}, SystemError{EIO}),
+     u"Nothing was saved to NAME: Input/output error. The file was left as it was."},
+    {"save: read back differently", Save, Failure(K::NotVerified),
+     u"Nothing was saved to NAME: the bytes read back after writing were not the ones written. "
+     u"The file was left as it was."},
+    {"save: not undone, old amount still there", Save,
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{ENOSPC}, BytesHeld::Old}),
+     u"Saving to NAME failed (No space left on device), and putting back the amount it held "
+     u"before failed too. Read again, the money field still holds the amount it held before."},
+    {"save: not undone, new amount there", Save,
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{EIO}, BytesHeld::New}),
+     u"Saving to NAME failed (Input/output error), and putting back the amount it held before "
+     u"failed too. Read again, the money field holds the new amount."},
+    {"save: not undone, neither there", Save,
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{EIO}, BytesHeld::Neither}),
+     u"Saving to NAME failed (Input/output error), and putting back the amount it held before "
+     u"failed too. Read again, the money field holds neither the amount it held before nor the "
+     u"new one: check the file before you use it."},
+    {"save: not undone, unknown", Save,
+     Failure(K::NotUndone, {}, purlex::FailedUndo{std::nullopt, BytesHeld::Unknown}),
+     u"Saving to NAME failed (the bytes read back were not the ones written), and putting back "
+     u"the amount it held before failed too. What the money field holds now could not be read: "
+     u"check the file before you use it."},
+    {"save: another program changed the size", Save,
+     Failure(K::ChangedMeanwhile, {}, purlex::SizeChange{276480, 76569, BytesHeld::New}),
+     u"Another program changed NAME while it was being saved: its size went from 276480 to 76569 "
+     u"bytes. Read again, the money field holds the new amount."},
+    {"save: a name more than one file shows", Save, Failure(K::AmbiguousName),
+     u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
+     u"not clear which one was chosen. Rename one of them and open it again."},
+};
+
+} // namespace
+
 void MainWindowTest::messages_data()
 {
-    QTest::addColumn<int>("command");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<long long>("figure");
-    QTest::addColumn<QString>("expected");
-
-    const auto open = int(Command::Open);
-    const auto save = int(Command::Save);
-    using F = FailureNumber;
-    QTest::newRow("read-only file system") << save << int(F::PermissionDenied) << (long long)EROFS
-        << "Nothing was saved: NAME is on a read-only file system.";
-    QTest::newRow("no permission to write") << save << int(F::PermissionDenied) << (long long)EACCES
-        << "Nothing was saved: you do not have permission to write to NAME.";
-    QTest::newRow("no permission to read") << open << int(F::PermissionDenied) << (long long)EACCES
-        << "You do not have permission to read the save state NAME.";
-    QTest::newRow("amount out of range") << open << int(F::Overflow) << 75535LL
-        << "The save state NAME holds the amount 75535, which lies outside 0 to 9999. The "
-           "amount shown was not changed.";
-    QTest::newRow("too short to save") << save << int(F::FileTooShort) << 76568LL
-        << "Nothing was saved: the file NAME is too short to hold the money field: it has "
-           "76568 bytes, and the field ends at byte 76569.";
-    QTest::newRow("a failure with no sentence of its own") << save << int(F::BadPosition) << 0LL
-        << "Nothing was saved to NAME (run-time failure 63).";
+    QTest::addColumn<int>("row");
+    for (const auto &row : MessageCases)
+        QTest::newRow(row.name) << int(&row - MessageCases);
 }
 
 void MainWindowTest::messages()
 {
-    QFETCH(int, command);
-    QFETCH(int, number);
-    QFETCH(long long, figure);
-    QFETCH(QString, expected);
-    // A "%2" in a name stays as it is, markup in it is kept as text, and it is set apart from
-    // the sentence so that a right-to-left mark in it cannot turn the sentence around.
+    QFETCH(int, row);
+    const MessageCase &message = MessageCases[row];
+    QString expected = QString::fromUtf16(message.expected);
     expected.replace(QStringLiteral("NAME"), QStringLiteral("\u2068/s/%2<i>.zs1\u2069"));
-    QCOMPARE(FailureMessages::forFailure(Command(command),
-                                         RuntimeFailure(FailureNumber(number), "/s/%2<i>.zs1", figure),
-                                         QStringLiteral("/s/%2<i>.zs1"), QStringLiteral("-5")),
+    QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
+                                         QString::fromUtf16(message.file), QStringLiteral("-5")),
              expected);
 }
 

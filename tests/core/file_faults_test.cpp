@@ -1,0 +1,175 @@
+// Every call along Open and Save fails in turn, each in the ways it can fail, and each row checks
+// the failure it ends in and the bytes on disk. Then the faults that come in pairs: a write and
+// its undo, and another program changing the file during Save.
+
+#include "failure_printer.h"
+#include "file_calls.h"
+#include "money_commands.h"
+#include "save_state_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace purlex;
+using namespace purlex::testing;
+
+namespace {
+
+constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
+
+class FileFaults : public ::testing::Test {
+protected:
+    FileFaults() { writeFile(path, original); }
+
+    std::vector<std::uint8_t> withMoney(std::uint8_t low, std::uint8_t high) const
+    {
+        auto bytes = original;
+        bytes[FieldOffset] = low;
+        bytes[FieldOffset + 1] = high;
+        return bytes;
+    }
+
+    TemporaryFolder folder;
+    std::string path = folder.file("game.zst");
+    std::vector<std::uint8_t> original = saveStateBytes(SaveStateSize, {0xF4, 0x01, 0x00, 0x00});
+    FaultyFileSystem system;
+};
+
+// Open reads 500; Save writes 1234 (D2 04).
+const std::int32_t Read = 500;
+const std::int16_t Written = 1234;
+
+} // namespace
+
+TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
+{
+    EXPECT_EQ(*readMoney(path, system), Read);
+    EXPECT_EQ(system.log(), OpenCalls);
+    system.disarm();
+    EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+    EXPECT_EQ(system.log(), SaveCalls);
+}
+
+class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
+protected:
+    // What a fault on an open call says: EACCES is a refusal, any other error is the system's.
+    std::optional<Failure> refusedOpen(int fault, MissingRights asked) const
+    {
+        if (fault == EACCES)
+            return Failure(FailureKind::AccessDenied, path, asked);
+        return Failure(FailureKind::CannotOpen, path, SystemError{fault});
+    }
+};
+
+class OpenFaults : public EachCallFails {};
+class SaveFaults : public EachCallFails {};
+
+TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
+{
+    const FileFault &row = GetParam();
+    system.arm(row.call, row.fault);
+    const auto read = readMoney(path, system);
+    EXPECT_TRUE(system.triggered());
+    ASSERT_EQ(system.log()[row.call - 1], row.callName);
+
+    std::optional<Failure> expected;
+    if (row.fault == EINTR || row.fault == FaultyFileSystem::ShortTransfer)
+        expected = std::nullopt; // tried again, or read on from where it stopped
+    else if (row.callName == "look" || row.callName == "open")
+        expected = refusedOpen(row.fault, {true, false});
+    else
+        expected = Failure(FailureKind::IoFailed, path, SystemError{row.fault});
+    if (expected) {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(), *expected);
+    } else {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, Read);
+    }
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_P(SaveFaults, EndInTheirFailureWithTheFileAsItWasOrWritten)
+{
+    const FileFault &row = GetParam();
+    system.arm(row.call, row.fault);
+    const auto failure = writeMoney(path, Written, system);
+    EXPECT_TRUE(system.triggered());
+    ASSERT_EQ(system.log()[row.call - 1], row.callName);
+
+    std::optional<Failure> expected;
+    if (row.fault == EINTR || row.fault == FaultyFileSystem::ShortTransfer)
+        expected = std::nullopt;
+    else if (row.fault == FaultyFileSystem::Garbled)
+        // Garbled old bytes are never put back, as the write succeeds; a garbled read-back
+        // is a write that cannot be trusted, and is undone.
+        expected = row.call == 9 ? std::optional(Failure(FailureKind::NotVerified, path)) : std::nullopt;
+    else if (row.callName == "look" || row.callName == "open")
+        expected = refusedOpen(row.fault, {false, true});
+    else
+        expected = Failure(FailureKind::IoFailed, path, SystemError{row.fault});
+    EXPECT_EQ(failure, expected);
+    // Written in full, or not at all.
+    EXPECT_EQ(readFile(path), expected ? original : withMoney(0xD2, 0x04));
+}
+
+INSTANTIATE_TEST_SUITE_P(, OpenFaults, ::testing::ValuesIn(faultsOf("Open", OpenCalls)),
+                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, SaveFaults, ::testing::ValuesIn(faultsOf("Save", SaveCalls)),
+                         [](const auto &info) { return info.param.name; });
+
+TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
+{
+    // The write is call 6; the undo's write is the first write after the failure, and the
+    // field is read again right after the undo fails.
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, int>> faults; // call, fault
+        FailedUndo undo;
+        std::vector<std::uint8_t> onDisk;
+    } cases[] = {
+        {"a full disk refuses the write and the undo: the old amount is still there",
+         {{6, ENOSPC}, {7, ENOSPC}}, {SystemError{ENOSPC}, BytesHeld::Old}, original},
+        {"the flush fails and so does the undo: the new amount is there",
+         {{7, EIO}, {8, EIO}}, {SystemError{EIO}, BytesHeld::New}, withMoney(0xD2, 0x04)},
+        {"one byte of two written, then the rest and the undo fail",
+         {{6, FaultyFileSystem::ShortTransfer}, {7, ENOSPC}, {8, ENOSPC}},
+         {SystemError{ENOSPC}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
+        {"the read-back differs, the undo fails, and so does reading the field again",
+         {{9, FaultyFileSystem::Garbled}, {10, EIO}, {11, EIO}},
+         {std::nullopt, BytesHeld::Unknown}, withMoney(0xD2, 0x04)},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile(path, original);
+        system.disarm();
+        for (const auto &[call, fault] : row.faults)
+            system.also(call, fault);
+        EXPECT_EQ(writeMoney(path, Written, system), Failure(FailureKind::NotUndone, path, row.undo));
+        EXPECT_EQ(readFile(path), row.onDisk);
+    }
+}
+
+TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
+{
+    // Cut to 1000 bytes after Save looked at its size: the write grows it back to end at the
+    // field, with a hole, and that is said. Nothing is cut or grown again to hide it.
+    system.before(6, [&] { std::filesystem::resize_file(path, 1000); });
+    EXPECT_EQ(writeMoney(path, Written, system),
+              Failure(FailureKind::ChangedMeanwhile, path,
+                      SizeChange{276480, 76569, BytesHeld::New}));
+    const auto bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), 76569u);
+    EXPECT_EQ(std::vector(bytes.begin(), bytes.begin() + 1000),
+              std::vector(original.begin(), original.begin() + 1000));
+    EXPECT_EQ(bytes[FieldOffset], 0xD2);
+    EXPECT_EQ(bytes[FieldOffset + 1], 0x04);
+
+    // Grown meanwhile, the same.
+    writeFile(path, original);
+    system.disarm();
+    system.before(6, [&] { std::filesystem::resize_file(path, 300000); });
+    EXPECT_EQ(writeMoney(path, Written, system),
+              Failure(FailureKind::ChangedMeanwhile, path,
+                      SizeChange{276480, 300000, BytesHeld::New}));
+    EXPECT_EQ(std::filesystem::file_size(path), 300000u);
+}

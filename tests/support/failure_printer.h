@@ -1,0 +1,45 @@
+#pragma once
+
+// Failures as GoogleTest shows them when a comparison fails: kind, file and figure.
+
+#include "runtime/failure.h"
+
+#include <ostream>
+#include <string>
+
+namespace purlex {
+
+inline void PrintTo(const Failure &failure, std::ostream *out)
+{
+    static const char *const kinds[] = {
+        "NoFileName", "NotFound",    "NotRegularFile", "AccessDenied",     "ReadOnlyVolume",
+        "Replaced",   "CannotOpen",  "TooShort",       "IoFailed",         "NotVerified",
+        "NotUndone",  "ChangedMeanwhile", "AmbiguousName", "AmountOutOfRange"};
+    static const char *const held[] = {"old", "new", "neither", "unknown"};
+    *out << kinds[static_cast<int>(failure.kind())] << " " << failure.file() << " ";
+    std::visit(
+        [&](const auto &figure) {
+            using Figure = std::decay_t<decltype(figure)>;
+            if constexpr (std::is_same_v<Figure, FileType>)
+                *out << "type " << static_cast<int>(figure);
+            else if constexpr (std::is_same_v<Figure, MissingRights>)
+                *out << "missing read " << figure.read << " write " << figure.write;
+            else if constexpr (std::is_same_v<Figure, SystemError>)
+                *out << "error " << figure.code;
+            else if constexpr (std::is_same_v<Figure, FileSize>)
+                *out << "size " << figure.bytes;
+            else if constexpr (std::is_same_v<Figure, FailedUndo>)
+                *out << "cause " << (figure.cause ? figure.cause->code : 0) << " holds "
+                     << held[static_cast<int>(figure.held)];
+            else if constexpr (std::is_same_v<Figure, SizeChange>)
+                *out << "size " << figure.before << " to " << figure.after << " holds "
+                     << held[static_cast<int>(figure.held)];
+            else if constexpr (std::is_same_v<Figure, Amount>)
+                *out << "amount " << figure.value;
+            else
+                *out << "no figure";
+        },
+        failure.figureVariant());
+}
+
+} // namespace purlex
