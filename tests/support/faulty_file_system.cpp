@@ -1,7 +1,7 @@
 #include "faulty_file_system.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 int FaultyFileSystem::fault(const char *name)
 {
@@ -84,7 +84,15 @@ std::string faultName(int fault)
         return "short transfer";
     case FaultyFileSystem::Garbled:
         return "garbled read";
+    case EIO:
+        return "EIO";
+    case ENOSPC:
+        return "ENOSPC";
+    case EACCES:
+        return "EACCES";
+    case EINTR:
+        return "EINTR";
     default:
-        return strerrorname_np(fault);
+        return "error " + std::to_string(fault);
     }
 }
