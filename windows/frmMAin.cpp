@@ -4,6 +4,7 @@
 #include "money/money_value.h"
 #include "runtime/conversions.h"
 #include "runtime/failure.h"
+#include "windows/accessible_controls.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
 #include "windows/failure_messages.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QValidator>
 
 #include <algorithm>
@@ -206,6 +208,7 @@ frmMAin::~frmMAin() = default;
 
 void frmMAin::createControls()
 {
+    installAccessibleControls(); // before the controls it serves, which may be announced at once
     auto *client = new BackgroundPicture(QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), this);
     client->setAccessibleName(tr("Night scene"));
     client->setAccessibleDescription(
@@ -229,6 +232,7 @@ void frmMAin::createControls()
     txtGold->setTextMargins(0, 0, 0, 0);
     txtGold->setAcceptDrops(false); // a dropped file is for the window, not for the text
     txtGold->setAccessibleName(tr("Money"));
+    selectAfterFocusAnnounced(txtGold);
 
     hsGold = new MoneyScrollBar(client);
     hsGold->setGeometry(hsGoldPlace.pixels());
@@ -260,6 +264,11 @@ void frmMAin::createMenus()
     exit = file->addAction(tr("E&xit"));
     // About has no items below it, so choosing it on the bar runs it at once.
     abt = menuBar()->addAction(tr("&About"));
+    // F10 opens the first menu, as in desktop programs.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+        menuBar()->setActiveAction(file->menuAction());
+        file->setActiveAction(open);
+    });
 
     // A command runs once the event that chose it has returned, so its modal dialog or message
     // never runs inside a key press or a screen reader's call, which would wait on it. While a

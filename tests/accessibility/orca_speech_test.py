@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Purlex as a blind user hears it: the real Orca screen reader reads the real program, worked by
+real keys on a virtual X display. The script starts its own display, window manager, session bus,
+accessibility bus and speech server (speaking into ALSA's null device), in a home of its own, and
+stops them all. What Orca says is read from its debug log.
+
+Usage: orca_speech_test.py PROGRAM
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+from virtual_session import Checks, Session, run_guarded
+
+SPEECH_LIMIT_S = 10.0  # for Orca to say what a key brings
+QUIET_S = 1.0  # with nothing more said for this long, a step is over
+WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{.*\})?$")
+
+checks = Checks()
+
+
+class Orca:
+    def __init__(self, session):
+        self.session = session
+        self.log = session.path('orca.log')
+        self.heard = 0  # phrases already handed out
+
+    def start(self):
+        session = self.session
+        speechd = session.path('speechd')
+        os.makedirs(os.path.join(speechd, 'modules'))
+        with open(os.path.join(speechd, 'speechd.conf'), 'w') as conf:
+            conf.write('AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                       'DefaultModule espeak-ng\n')
+        with open(os.path.join(speechd, 'modules', 'espeak-ng.conf'), 'w'):
+            pass
+        socket = session.path('runtime', 'speechd.sock')
+        session.start(['speech-dispatcher', '--run-single', '--timeout', '0', '--config-dir', speechd,
+                       '--communication-method', 'unix_socket', '--socket-path', socket,
+                       '--log-dir', speechd])
+        session.env['SPEECHD_ADDRESS'] = 'unix_socket:' + socket
+        # Keys are not echoed, so that each step hears only what the program says.
+        prefs = session.path('data', 'orca')
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, 'user-settings.conf'), 'w') as conf:
+            json.dump({'general': {'enableKeyEcho': False},
+                       'profiles': {'default': {'profile': ['Default', 'default']}},
+                       'pronunciations': {}, 'keybindings': {}}, conf)
+        # Orca runs this at start; its debug log would otherwise reach the disk in large blocks.
+        with open(os.path.join(prefs, 'orca-customizations.py'), 'w') as customizations:
+            customizations.write('import orca.debug\n'
+                                 'orca.debug.debugFile.reconfigure(line_buffering=True)\n')
+        session.start(['orca', '--debug-file', self.log])
+        self.wait_for('Orca to start', 'Screen reader on.')
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding='utf-8', errors='replace') as log:
+                lines = log.read().splitlines()
+        except FileNotFoundError:
+            return []
+        said = []
+        for line in lines:
+            found = SPOKEN.search(line)
+            if found:
+                said.append(found.group(1))
+        return said
+
+    def hear(self, last):
+        """Waits until Orca has said `last` (or for the time limit) and then nothing for a
+        while; returns all it said since the last call."""
+        deadline = time.monotonic() + SPEECH_LIMIT_S
+        said = self.spoken()
+        while last not in said[self.heard:] and time.monotonic() < deadline:
+            time.sleep(0.1)
+            said = self.spoken()
+        while True:
+            time.sleep(QUIET_S)
+            more = self.spoken()
+            if len(more) == len(said):
+                break
+            said = more
+        new, self.heard = said[self.heard:], len(said)
+        return new
+
+    def wait_for(self, what, last):
+        said = self.hear(last)
+        if last not in said:
+            raise TimeoutError('Orca did not say %r for %s; it said %r' % (last, what, said))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    session = Session('purlex-orca-')
+    session.env.update(LC_ALL='C.UTF-8', LANG='C.UTF-8')
+    orca = Orca(session)
+
+    def keys(*names):
+        subprocess.run(['xdotool', 'key', '--delay', '100', *names], env=session.env, check=True,
+                       timeout=10)
+
+    def step(what, send, expected):
+        send()
+        said = orca.hear(expected[-1])
+        checks.check(said == expected, '%s: Orca says %r' % (what, said))
+
+    def body():
+        session.start_desktop()
+        session.start(['openbox'])  # gives the program's windows the keyboard
+        orca.start()
+        session.start([os.path.abspath(sys.argv[1])], kill=True, QT_QPA_PLATFORM='xcb')
+        orca.wait_for('the program to start', 'Money: text.')
+        keys('4', '2')
+        time.sleep(QUIET_S)
+
+        step('Tab to the scroll bar', lambda: keys('Tab'), [
+            'Money scroll bar 42.',
+            'The arrow keys change the amount by 1, Page Up and Page Down by 10.'])
+        step('Page Down', lambda: keys('Next'), ['52'])
+        # The whole amount, once, although the box selects it as it takes the focus.
+        step('Shift+Tab to the text box', lambda: keys('shift+Tab'),
+             ['Money: text.', '52 selected.'])
+        step('F10', lambda: keys('F10'), ['Open Ctrl+O.'])
+        step('Down to Save', lambda: keys('Down'), ['Save Ctrl+S.'])
+        step('Down to Exit', lambda: keys('Down'), ['Exit.'])
+        step('Escape from the menu', lambda: keys('Escape'), ['File.'])
+        step('Escape from the menu bar', lambda: keys('Escape'),
+             ['Night scene image', 'Money: text.', '52 selected.'])
+        # The box keeps its selection while a menu is open, so nothing about it is said.
+        step('Alt+F', lambda: keys('alt+f'), ['Open Ctrl+O.'])
+        step('Escape twice', lambda: keys('Escape', 'Escape'),
+             ['File.', 'Night scene image', 'Money: text.', '52 selected.'])
+        step('Alt+A', lambda: keys('alt+a'),
+             ['About Purlex dialog.', 'Dawn over the sea image', 'OK push button.'])
+        step('OK in About', lambda: keys('Return'),
+             ['Purlex frame.', 'Night scene image', 'Money: text.', '52 selected.'])
+        step('Ctrl+S with nothing opened', lambda: keys('ctrl+s'), [
+            'alert Purlex.', 'No save state has been opened yet. Open one first, then save.',
+            'OK push button.'])
+        step('OK in the message', lambda: keys('Return'),
+             ['Purlex frame.', 'Night scene image', 'Money: text.', '52 selected.'])
+
+    sys.exit(0 if run_guarded(session, WHOLE_LIMIT_S, body, checks) else 1)
+
+
+if __name__ == '__main__':
+    main()
