@@ -1,6 +1,7 @@
 #include "windows/dialog_prompts.h"
 
 #include "windows/client_area_frame.h"
+#include "windows/settings_out_of_reach.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QSettings>
+
+#include <optional>
 
 namespace {
 
@@ -89,16 +91,6 @@ public:
 
 } // namespace
 
-DialogFilePrompt::DialogFilePrompt()
-{
-    // Qt's file dialog keeps its history, last folder, shortcuts and view in settings, and
-    // starts wherever any Qt program last left it. The program keeps no settings, so they go
-    // under a path that can never be a folder: nothing is read and nothing is written.
-    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
-            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
-}
-
 std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
                                                        const QStringList &nameFilters,
                                                        const QString &lastChosen)
@@ -107,7 +99,13 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
     NameOnlyIconProvider icons; // outlives the dialog
     // Qt's own dialog rather than the desktop's, which would add the choice to recent files.
     // Read-only: choosing a save state must not be a way to delete, rename or make files.
-    QFileDialog dialog(parent);
+    // Made and destroyed where it finds no settings and can keep none.
+    std::optional<QFileDialog> shown;
+    {
+        const SettingsOutOfReach away;
+        shown.emplace(parent);
+    }
+    QFileDialog &dialog = *shown;
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -120,9 +118,12 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
     } else {
         dialog.setDirectory(QDir::home());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front();
+    std::optional<QString> chosen;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().front();
+    const SettingsOutOfReach away;
+    shown.reset();
+    return chosen;
 }
 
 std::unique_ptr<QMessageBox> failureBox(QWidget *parent, const QString &message)

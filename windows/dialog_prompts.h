@@ -11,7 +11,6 @@ class QMessageBox;
 // Qt's file dialog, kept from reading or writing any settings of its own.
 class DialogFilePrompt final : public FilePrompt {
 public:
-    DialogFilePrompt();
     std::optional<QString> askFileToOpen(QWidget *parent, const QStringList &nameFilters,
                                          const QString &lastChosen) override;
 };
