@@ -312,10 +312,9 @@ void frmMAin::showRewrittenText()
     const QString text = QString::fromStdString(amount_.text());
     const std::size_t caret = amount_.caret();
     // The box reports the new text as a change, which the model takes with the caret at the
-    // end; the caret the rule chose goes back into both.
+    // end; each handler gives the model the box's caret before using it.
     txtGold->setText(text);
     txtGold->setCursorPosition(cursorAfter(text, caret));
-    amount_.setCaret(caret);
 }
 
 bool frmMAin::setScrollValue(std::int32_t value)
