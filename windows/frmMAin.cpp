@@ -48,15 +48,13 @@ const QColor MoneyText(255, 255, 0);
 
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
 
-// Signs and decimal points of other scripts, and the forms East Asian input gives them.
+// Signs and decimal points of other scripts, and the fullwidth forms East Asian input gives
+// along with fullwidth digits.
 constexpr std::pair<char32_t, char> OtherSigns[] = {
     {U'\u2212', '-'}, // minus sign
-    {U'\uFE63', '-'}, // small hyphen-minus
     {U'\uFF0D', '-'}, // fullwidth hyphen-minus
-    {U'\uFE62', '+'}, // small plus sign
     {U'\uFF0B', '+'}, // fullwidth plus sign
     {U'\u066B', '.'}, // Arabic decimal separator
-    {U'\uFE52', '.'}, // small full stop
     {U'\uFF0E', '.'}, // fullwidth full stop
 };
 

@@ -443,6 +443,8 @@ void MainWindowTest::save_data()
     QTest::newRow("-5 is refused") << "-5" << -1;
     QTest::newRow("a minus sign is refused as -5") << QStringLiteral("\u22125") << -1;
     QTest::newRow("a fullwidth minus is refused as -5") << QStringLiteral("\uFF0D5") << -1;
+    QTest::newRow("a fullwidth plus writes 5") << QStringLiteral("\uFF0B\uFF15") << 5;
+    QTest::newRow("a fullwidth 1.5 rounds to even 2") << QStringLiteral("\uFF11\uFF0E\uFF15") << 2;
     QTest::newRow("an Arabic decimal separator: 1.5 rounds to even 2")
         << QStringLiteral("\u0661\u066B\u0665") << 2;
     QTest::newRow("a vertical tab before") << QStringLiteral("\u000B5") << 5;
