@@ -88,6 +88,7 @@ private slots:
     void typingAndDraggingFollowEachOther();
     void typingWhatTheTextAlreadyShowsKeepsTheUndoHistory();
     void aDragCountsTheCaretInCharacters();
+    void theBarReadsTheBoxAsSaveDoes();
     void scrollBarKeys();
     void shortcutsWorkWithTheMenuClosed();
     void cancelChangesNothing();
@@ -274,6 +275,15 @@ void MainWindowTest::aDragCountsTheCaretInCharacters()
     h.window.hsGold->setValue(250);
     QCOMPARE(h.text(), QStringLiteral("250"));
     QCOMPARE(box->cursorPosition(), 2);
+}
+
+void MainWindowTest::theBarReadsTheBoxAsSaveDoes()
+{
+    // Arabic-Indic 1.5 names 2; the value changes, so the box then shows it in plain digits.
+    Harness h;
+    h.window.txtGold->insert(QStringLiteral("\u0661\u066B\u0665"));
+    QCOMPARE(h.value(), 2);
+    QCOMPARE(h.text(), QStringLiteral("2"));
 }
 
 void MainWindowTest::scrollBarKeys()
