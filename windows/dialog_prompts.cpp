@@ -1,6 +1,6 @@
 #include "windows/dialog_prompts.h"
 
-#include "windows/client_area_frame.h"
+#include "windows/designed_size.h"
 #include "windows/settings_out_of_reach.h"
 
 #include <QApplication>
@@ -9,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QScreen>
 
 #include <optional>
 
@@ -43,34 +45,48 @@ private:
     }
 };
 
-// Qt's own title bar on Wayland offers maximize whatever a window's size limits, and a
-// compositor such as weston ends a program whose window then keeps a size other than the one it
-// gave. Elsewhere the box keeps the fixed size it gives itself; there it may grow.
+// A warning that fits on the screen. Qt's box grows as wide as a small screen, and taller than
+// it, for a long file name; this one takes the room there is, wrapping the text to it.
 class FailureBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit FailureBox(QWidget *parent) : QMessageBox(parent) { keepDesignedSize(this); }
+
+    QSize sizeHint() const override { return designed_.isValid() ? designed_ : QMessageBox::sizeHint(); }
 
 protected:
     bool event(QEvent *event) override
     {
-        if (!onWayland())
-            return QMessageBox::event(event);
-        // Grown, the box does not fix its size again whenever its layout changes.
-        if (event->type() == QEvent::LayoutRequest &&
-            (windowState() & LargeWindowStates))
-            return QDialog::event(event);
         const bool result = QMessageBox::event(event);
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::LayoutRequest:
-        case QEvent::WindowStateChange:
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            break;
-        default:
-            break;
-        }
+        if (event->type() == QEvent::LayoutRequest)
+            fitScreen();
         return result;
     }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        fitScreen();
+    }
+
+private:
+    // Qt's box has just fixed its size for its text.
+    void fitScreen()
+    {
+        if (!isVisible() || minimumSize() != maximumSize())
+            return;
+        designed_ = size();
+        // Room for the desktop's title bar and borders, which are not known before the box maps.
+        constexpr int FrameAllowance = 48;
+        const QSize room = screen()->availableGeometry().size() - QSize(FrameAllowance, FrameAllowance);
+        if (designed_.width() <= room.width() && designed_.height() <= room.height())
+            return;
+        // Too wide, or too tall at the width Qt chose: the whole width of the room, as tall as
+        // the wrapped text needs.
+        designed_ = QSize(room.width(), layout()->totalHeightForWidth(room.width()));
+        setFixedSize(designed_);
+    }
+
+    QSize designed_;
 };
 
 // Qt's dialog shows message boxes of its own ("File not found") with the typed name in them;

@@ -2,6 +2,7 @@
 
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
+#include "windows/designed_size.h"
 #include "windows/twips.h"
 
 #include <QPushButton>
@@ -26,7 +27,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ClientAreaFrame(client));
-    ClientAreaFrame::keepDesignedSize(this);
+    keepDesignedSize(this);
 
     Command1 = new QPushButton(tr("OK"), client);
     Command1->setGeometry(Command1Place.pixels());

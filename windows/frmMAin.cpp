@@ -7,6 +7,7 @@
 #include "windows/accessible_controls.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
+#include "windows/designed_size.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
 #include "windows/local_path.h"
@@ -199,7 +200,7 @@ frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
     dlgMain.setFilter(SaveStateFilter);
     createControls();
     createMenus();
-    ClientAreaFrame::keepDesignedSize(this);
+    keepDesignedSize(this);
 }
 
 frmMAin::~frmMAin() = default;
