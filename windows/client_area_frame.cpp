@@ -1,8 +1,11 @@
 #include "windows/client_area_frame.h"
 
+#include "windows/designed_size.h"
+
 #include <QGridLayout>
-#include <QLinearGradient>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 
@@ -31,13 +34,43 @@ ClientAreaFrame::ClientAreaFrame(QWidget *client, QWidget *parent) : QWidget(par
 
 void ClientAreaFrame::resizeEvent(QResizeEvent *)
 {
-    if (!top_.isValid() && (width() > client_->width() || height() > client_->height())) {
-        // The surround takes its colours from the client area's own top and bottom edges,
+    if (!mat_.isValid() && (width() > client_->width() || height() > client_->height())) {
+        // The surround takes its colour from the client area's own top and bottom edges,
         // darkened, so the picture looks mounted on a mat of its own tones.
         const QImage picture = client_->grab().toImage();
-        top_ = rowColour(picture, 0);
-        bottom_ = rowColour(picture, picture.height() - 1);
+        const QColor top = rowColour(picture, 0);
+        const QColor bottom = rowColour(picture, picture.height() - 1);
+        mat_ = QColor((top.red() + bottom.red()) / 2, (top.green() + bottom.green()) / 2,
+                      (top.blue() + bottom.blue()) / 2)
+                   .darker(170);
+        rim_ = top.lighter(140);
     }
+    matchWindowFrame();
+}
+
+// Qt's own Wayland frame keeps its light border around a maximized window, which would ring the
+// surround. The frame takes its colours from the application's palette as it is made, so while
+// the window is maximized its frame is made again in the surround's colour, and once more in
+// the usual colours after.
+void ClientAreaFrame::matchWindowFrame()
+{
+    QWindow *handle = window()->windowHandle();
+    const bool maximized = mat_.isValid() && (window()->windowState() & Qt::WindowMaximized);
+    if (!handle || maximized == frameMatched_ || (maximized && !qtDrawsFrame(window())))
+        return;
+    frameMatched_ = maximized;
+    const QPalette usual = QGuiApplication::palette();
+    if (maximized) {
+        QPalette matched = usual;
+        matched.setColor(QPalette::Window, mat_);
+        matched.setColor(QPalette::WindowText, usual.color(QPalette::Window)); // title and buttons
+        QGuiApplication::setPalette(matched);
+    }
+    const Qt::WindowFlags flags = handle->flags();
+    handle->setFlags(flags | Qt::FramelessWindowHint);
+    handle->setFlags(flags);
+    if (maximized)
+        QGuiApplication::setPalette(usual);
 }
 
 void ClientAreaFrame::paintEvent(QPaintEvent *)
@@ -46,15 +79,11 @@ void ClientAreaFrame::paintEvent(QPaintEvent *)
     if (unit.contains(rect()))
         return; // the client area covers everything
 
-    QLinearGradient mat(0, 0, 0, height());
-    mat.setColorAt(0, top_.darker(170));
-    mat.setColorAt(1, bottom_.darker(170));
-
     QPainter painter(this);
-    painter.fillRect(rect(), mat);
+    painter.fillRect(rect(), mat_);
     for (int spread = 6; spread >= 1; --spread) // a soft shadow under the unit
         painter.fillRect(unit.adjusted(-spread + 2, -spread + 3, spread + 2, spread + 3),
                          QColor(0, 0, 0, 14));
-    painter.setPen(top_.lighter(140));
+    painter.setPen(rim_);
     painter.drawRect(unit.adjusted(-1, -1, 0, 0));
 }

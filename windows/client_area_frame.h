@@ -20,7 +20,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void matchWindowFrame();
+
     QWidget *client_;
-    QColor top_;
-    QColor bottom_;
+    QColor mat_;
+    QColor rim_;
+    bool frameMatched_ = false;
 };

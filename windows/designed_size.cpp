@@ -69,7 +69,7 @@ private:
         if (!qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
             return true;
         const QWindow *handle = window_->windowHandle();
-        return !handle || !handle->isExposed() || !handle->frameMargins().isNull();
+        return !handle || !handle->isExposed() || qtDrawsFrame(window_);
     }
 
     void apply()
@@ -106,5 +106,11 @@ private:
 } // namespace
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+bool qtDrawsFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return onWayland() && handle && !handle->frameMargins().isNull();
+}
 
 void keepDesignedSize(QWidget *window) { new DesignedSizeKeeper(window); }

@@ -17,6 +17,10 @@ inline constexpr Qt::WindowStates LargeWindowStates = Qt::WindowMaximized | Qt::
 // Whether the program runs as a native Wayland client, where Qt may draw the title bar.
 bool onWayland();
 
+// Whether Qt draws the frame of the top-level `window` itself, as on a Wayland compositor that
+// draws none (weston, GNOME's mutter). Known once the window is exposed.
+bool qtDrawsFrame(const QWidget *window);
+
 // Holds the top-level `window`, which has a layout, at its designed size (its sizeHint()) and
 // lets it grow where the desktop requires it.
 void keepDesignedSize(QWidget *window);
