@@ -35,6 +35,7 @@ inline constexpr TypingCase TypingCases[] = {
     {"a minus typed in front is left as typed", 500, nullptr, 0, 0, "-", 500, "-500", 1},
     {"a rewrite keeps the caret from the end", 0, "2.5", 1, 0, "3", 24, "24", 0},
     {"deleting the 1 of 1000 leaves 0", 1000, nullptr, 1, 1, "", 0, "0", 0},
+    {"9.99 key by key: 9.9 shows 10, so the last 9 makes 109", 0, "9.99", -1, 0, "", 109, "109", 3},
     {"a fifth key is refused", 0, "12345", -1, 0, "", 1234, "1234", 4},
     {"a paste is cut to what fits", 12, nullptr, -1, 0, "", 1298, "1298", 4, "98765"},
     {"a paste in the middle keeps its first characters", 12, nullptr, 1, 0, "", 1982, "1982", 3, "987"},
