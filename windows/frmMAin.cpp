@@ -125,18 +125,29 @@ int cursorAfter(const QString &text, std::size_t characters)
 // a character in half.)
 class MoneyTextLimit final : public QValidator {
 public:
-    using QValidator::QValidator;
+    MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount)
+        : QValidator(box), box_(box), amount_(amount)
+    {
+    }
 
     State validate(QString &input, int &pos) const override
     {
         std::string text = input.toStdString();
         std::size_t caret = charactersBefore(input, pos);
-        if (purlex::fitMoneyText(text, caret)) {
-            input = QString::fromStdString(text);
-            pos = cursorAfter(input, caret);
-        }
+        if (!purlex::fitMoneyText(text, caret))
+            return Acceptable;
+        // When nothing of an edit fits, the edit is refused and taken off the undo history, as a
+        // full box refuses a key. A text set whole has no history and is cut.
+        if (text == amount_.text() && box_->isUndoAvailable())
+            return Invalid;
+        input = QString::fromStdString(text);
+        pos = cursorAfter(input, caret);
         return Acceptable;
     }
+
+private:
+    const QLineEdit *box_;
+    const purlex::MoneyAmount &amount_;
 };
 
 // The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
@@ -226,7 +237,7 @@ void frmMAin::createControls()
     // Created in tab order: the text box first, then the scroll bar; the label takes no focus.
     txtGold = new QLineEdit(client);
     txtGold->setGeometry(txtGoldPlace.pixels());
-    txtGold->setValidator(new MoneyTextLimit(txtGold));
+    txtGold->setValidator(new MoneyTextLimit(txtGold, amount_));
     txtGold->setPalette(colours);
     txtGold->setTextMargins(0, 0, 0, 0);
     txtGold->setAcceptDrops(false); // a dropped file is for the window, not for the text

@@ -86,7 +86,7 @@ private slots:
     void menuAndWiring();
     void typingAndDraggingFollowEachOther_data();
     void typingAndDraggingFollowEachOther();
-    void typingWhatTheTextAlreadyShowsKeepsTheUndoHistory();
+    void typingKeepsTheUndoHistory();
     void aDragCountsTheCaretInCharacters();
     void theBarReadsTheBoxAsSaveDoes();
     void scrollBarKeys();
@@ -253,15 +253,27 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     QCOMPARE(h.text(), QStringLiteral("250"));
 }
 
-void MainWindowTest::typingWhatTheTextAlreadyShowsKeepsTheUndoHistory()
+void MainWindowTest::typingKeepsTheUndoHistory()
 {
     // Each key changes the value, and the text already shows it: rewriting it anyway would
     // throw away what Undo takes back.
     Harness h;
-    QTest::keyClicks(h.window.txtGold, QStringLiteral("17"));
+    QLineEdit *box = h.window.txtGold;
+    QTest::keyClicks(box, QStringLiteral("17"));
     QCOMPARE(h.value(), 17);
-    QTest::keyClick(h.window.txtGold, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(h.text(), QString());
+
+    // A key that a full box refuses leaves the history too.
+    QTest::keyClicks(box, QStringLiteral("12345"));
+    QCOMPARE(h.text(), QStringLiteral("1234"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(h.text(), QString());
+
+    // A text set whole, as a screen reader sets it, has no history and is cut.
+    box->setText(QStringLiteral("1234"));
+    box->setText(QStringLiteral("12345"));
+    QCOMPARE(h.text(), QStringLiteral("1234"));
 }
 
 void MainWindowTest::aDragCountsTheCaretInCharacters()
