@@ -90,18 +90,20 @@ Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, Fil
         system.close(handle);
         return Failure(FailureKind::Replaced, path);
     }
-    return SaveStateFile(system, path, access, handle);
+    return SaveStateFile(system, path, access, handle, opened.size);
 }
 
 SaveStateFile::SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
-                             FileSystem::Handle handle)
-    : system_(&system), path_(std::move(path)), access_(access), handle_(handle)
+                             FileSystem::Handle handle, long long sizeOpened)
+    : system_(&system), path_(std::move(path)), access_(access), handle_(handle),
+      sizeOpened_(sizeOpened)
 {
 }
 
 SaveStateFile::SaveStateFile(SaveStateFile &&other) noexcept
     : system_(other.system_), path_(std::move(other.path_)), access_(other.access_),
-      handle_(other.handle_), open_(std::exchange(other.open_, false))
+      handle_(other.handle_), sizeOpened_(other.sizeOpened_),
+      open_(std::exchange(other.open_, false))
 {
 }
 
@@ -113,6 +115,7 @@ SaveStateFile &SaveStateFile::operator=(SaveStateFile &&other) noexcept
         path_ = std::move(other.path_);
         access_ = other.access_;
         handle_ = other.handle_;
+        sizeOpened_ = other.sizeOpened_;
         open_ = std::exchange(other.open_, false);
     }
     return *this;
@@ -201,12 +204,10 @@ std::optional<Failure> SaveStateFile::read(long long offset, std::span<std::byte
 {
     assert(open_);
     // Some files say by their size that there is nothing to read, yet a read would take data
-    // from them (/proc/kmsg): they are refused unread.
-    const auto now = size();
-    if (!now)
-        return now.failure();
-    if (*now < offset + static_cast<long long>(bytes.size()))
-        return Failure(FailureKind::TooShort, path_, FileSize{*now});
+    // from them (/proc/kmsg): they are refused unread. The size is the one just seen on
+    // opening; a file cut since then is met as too short by the read itself.
+    if (sizeOpened_ < offset + static_cast<long long>(bytes.size()))
+        return Failure(FailureKind::TooShort, path_, FileSize{sizeOpened_});
     return readFully(offset, bytes);
 }
 

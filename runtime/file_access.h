@@ -38,7 +38,7 @@ public:
 
 private:
     SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
-                  FileSystem::Handle handle);
+                  FileSystem::Handle handle, long long sizeOpened);
 
     Result<long long> size();
     // Reads until `bytes` are full or the file ends; `done` tells how many were read.
@@ -55,6 +55,7 @@ private:
     std::filesystem::path path_;
     FileAccess access_;
     FileSystem::Handle handle_;
+    long long sizeOpened_;
     bool open_ = true;
 };
 

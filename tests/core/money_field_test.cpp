@@ -102,8 +102,7 @@ TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
             ASSERT_FALSE(read);
             EXPECT_EQ(read.failure(), tooShort);
             // Known by its size to be too short, it is never read (/proc/kmsg would lose data).
-            EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "status",
-                                                              "close"}));
+            EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "close"}));
         }
 
         const auto writeFailure = writeMoney(path, 1234);

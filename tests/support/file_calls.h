@@ -7,6 +7,7 @@
 #include "faulty_file_system.h"
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,7 @@ namespace purlex::testing {
 inline const std::vector<std::string> OpenCalls{
     "look",   // what the path leads to, before anything is opened
     "open",
-    "status", // the file opened is the one looked at
-    "status", // its size, before reading
+    "status", // the file opened is the one looked at, and its size, before reading
     "read",   // the money field
     "close",
 };
@@ -38,6 +38,8 @@ struct FileFault {
     std::string callName;
     int fault;
 };
+
+inline void PrintTo(const FileFault &row, std::ostream *out) { *out << row.name; }
 
 // Every call that can fail, in each way it can: an error, EINTR (retried), and, for reads and
 // writes, a short transfer (continued). Save's reads also come back garbled: it must notice.
