@@ -55,7 +55,8 @@ void ClientAreaFrame::resizeEvent(QResizeEvent *)
 void ClientAreaFrame::matchWindowFrame()
 {
     QWindow *handle = window()->windowHandle();
-    const bool maximized = mat_.isValid() && (window()->windowState() & Qt::WindowMaximized);
+    const bool maximized = mat_.isValid() && (window()->windowState() & LargeWindowStates) ==
+                                                 Qt::WindowMaximized; // full screen has no frame
     if (!handle || maximized == frameMatched_ || (maximized && !qtDrawsFrame(window())))
         return;
     frameMatched_ = maximized;
