@@ -16,7 +16,7 @@ import time
 
 from virtual_session import Checks, Session, run_guarded
 
-SPEECH_LIMIT_S = 10.0  # for Orca to say what a key brings
+SPEECH_LIMIT_S = 6.0  # for Orca to say what a key brings
 QUIET_S = 1.0  # with nothing more said for this long, a step is over
 WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
 
