@@ -17,6 +17,7 @@ import time
 from virtual_session import Checks, Session, run_guarded
 
 SPEECH_LIMIT_S = 6.0  # for Orca to say what a key brings
+START_LIMIT_S = 40.0  # for Orca, then the program, to start on a busy machine
 QUIET_S = 1.0  # with nothing more said for this long, a step is over
 WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
 
@@ -57,7 +58,15 @@ class Orca:
         with open(os.path.join(prefs, 'orca-customizations.py'), 'w') as customizations:
             customizations.write('import orca.debug\n'
                                  'orca.debug.debugFile.reconfigure(line_buffering=True)\n')
-        session.start(['orca', '--debug-file', self.log])
+        # Orca will not start while any other Orca of the same user runs anywhere on the machine
+        # (it asks pgrep), though one on another session's bus is no concern of this one.
+        shims = session.path('bin')
+        os.mkdir(shims)
+        with open(os.path.join(shims, 'pgrep'), 'w') as pgrep:
+            pgrep.write('#!/bin/sh\nexit 1\n')
+        os.chmod(os.path.join(shims, 'pgrep'), 0o755)
+        session.start(['orca', '--debug-file', self.log],
+                      PATH=shims + os.pathsep + session.env.get('PATH', os.defpath))
         self.wait_for('Orca to start', 'Screen reader on.')
 
     def spoken(self):
@@ -73,10 +82,10 @@ class Orca:
                 said.append(found.group(1))
         return said
 
-    def hear(self, last):
+    def hear(self, last, limit=SPEECH_LIMIT_S):
         """Waits until Orca has said `last` (or for the time limit) and then nothing for a
         while; returns all it said since the last call."""
-        deadline = time.monotonic() + SPEECH_LIMIT_S
+        deadline = time.monotonic() + limit
         said = self.spoken()
         while last not in said[self.heard:] and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -91,7 +100,7 @@ class Orca:
         return new
 
     def wait_for(self, what, last):
-        said = self.hear(last)
+        said = self.hear(last, START_LIMIT_S)
         if last not in said:
             raise TimeoutError('Orca did not say %r for %s; it said %r' % (last, what, said))
 
