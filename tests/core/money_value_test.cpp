@@ -92,6 +92,7 @@ TEST(MoneyAmount, SyncRules)
         EXPECT_EQ(amount.value(), row.value);
         EXPECT_EQ(amount.text(), row.text);
         EXPECT_EQ(amount.caret(), static_cast<std::size_t>(row.caretAfter));
+        EXPECT_EQ(moneyToSave(amount.text()).value_or(-1), row.saved);
     }
 }
 

@@ -16,30 +16,33 @@ struct TypingCase {
     int value;
     const char *text;
     int caretAfter;
+    int saved;                    // what Save then writes; -1: Save refuses the text
     const char *pasted = nullptr; // pasted there at once, after the keys
 };
 
 inline constexpr TypingCase TypingCases[] = {
-    {"07 becomes 7", 0, "07", -1, 0, "", 7, "7", 1},
-    {"3.5 rounds to even 4, then shows 4", 0, "3.5", -1, 0, "", 4, "4", 1},
-    {"2.5 typed after 2 stays as typed", 0, "2.5", -1, 0, "", 2, "2.5", 3},
-    {"7.0 stays when 7 is held", 7, "7.0", -1, 0, "", 7, "7.0", 3},
-    {"a leading space stays when the value is held", 7, " 7", -1, 0, "", 7, " 7", 2},
-    {"empty leaves the bar", 500, "", -1, 0, "", 500, "", 0},
-    {"a lone minus leaves the bar", 500, "-", -1, 0, "", 500, "-", 1},
-    {"letters leave the bar", 500, "ab", -1, 0, "", 500, "ab", 2},
-    {"12ab keeps the 12 typed before the letters", 500, "12ab", -1, 0, "", 12, "12ab", 4},
-    {"-5 lies outside the range", 500, "-5", -1, 0, "", 500, "-5", 2},
-    {"9999 is the top", 500, "9999", -1, 0, "", 9999, "9999", 4},
-    {"editing in the middle keeps the caret", 1000, "1234", 2, 1, "9", 1934, "1934", 2},
-    {"a minus typed in front is left as typed", 500, nullptr, 0, 0, "-", 500, "-500", 1},
-    {"a rewrite keeps the caret from the end", 0, "2.5", 1, 0, "3", 24, "24", 0},
-    {"deleting the 1 of 1000 leaves 0", 1000, nullptr, 1, 1, "", 0, "0", 0},
-    {"9.99 key by key: 9.9 shows 10, so the last 9 makes 109", 0, "9.99", -1, 0, "", 109, "109", 3},
-    {"a fifth key is refused", 0, "12345", -1, 0, "", 1234, "1234", 4},
-    {"a paste is cut to what fits", 12, nullptr, -1, 0, "", 1298, "1298", 4, "98765"},
-    {"a paste in the middle keeps its first characters", 12, nullptr, 1, 0, "", 1982, "1982", 3, "987"},
-    {"a paste is cut between characters", 12, nullptr, -1, 0, "", 12, "12\U0001D4B6\U0001D4B7", 4,
+    {"07 becomes 7", 0, "07", -1, 0, "", 7, "7", 1, 7},
+    {"3.5 rounds to even 4, then shows 4", 0, "3.5", -1, 0, "", 4, "4", 1, 4},
+    {"2.5 typed after 2 stays as typed", 0, "2.5", -1, 0, "", 2, "2.5", 3, 2},
+    {"7.0 stays when 7 is held", 7, "7.0", -1, 0, "", 7, "7.0", 3, 7},
+    {"a leading space stays when the value is held", 7, " 7", -1, 0, "", 7, " 7", 2, 7},
+    {"empty leaves the bar", 500, "", -1, 0, "", 500, "", 0, 0},
+    {"a lone minus leaves the bar", 500, "-", -1, 0, "", 500, "-", 1, 0},
+    {"letters leave the bar", 500, "ab", -1, 0, "", 500, "ab", 2, 0},
+    {"12ab keeps the 12 typed before the letters", 500, "12ab", -1, 0, "", 12, "12ab", 4, 12},
+    {"-5 lies outside the range", 500, "-5", -1, 0, "", 500, "-5", 2, -1},
+    {"9999 is the top", 500, "9999", -1, 0, "", 9999, "9999", 4, 9999},
+    {"editing in the middle keeps the caret", 1000, "1234", 2, 1, "9", 1934, "1934", 2, 1934},
+    {"a minus typed in front is left as typed", 500, nullptr, 0, 0, "-", 500, "-500", 1, -1},
+    {"a rewrite keeps the caret from the end", 0, "2.5", 1, 0, "3", 24, "24", 0, 24},
+    {"deleting the 1 of 1000 leaves 0", 1000, nullptr, 1, 1, "", 0, "0", 0, 0},
+    {"9.99 key by key: 9.9 shows 10, so the last 9 makes 109", 0, "9.99", -1, 0, "", 109, "109", 3,
+     109},
+    {"a fifth key is refused", 0, "12345", -1, 0, "", 1234, "1234", 4, 1234},
+    {"a paste is cut to what fits", 12, nullptr, -1, 0, "", 1298, "1298", 4, 1298, "98765"},
+    {"a paste in the middle keeps its first characters", 12, nullptr, 1, 0, "", 1982, "1982", 3, 1982,
+     "987"},
+    {"a paste is cut between characters", 12, nullptr, -1, 0, "", 12, "12\U0001D4B6\U0001D4B7", 4, 12,
      "\U0001D4B6\U0001D4B7\U0001D4B8"}, // mathematical letters, two UTF-16 units each
 };
 

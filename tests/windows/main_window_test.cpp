@@ -240,14 +240,18 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     QCOMPARE(caretInCharacters(box), edit.caretAfter);
     QVERIFY(h.messages.shown.isEmpty());
 
-    // What Save writes is what the box shows.
-    const QString path = h.saveState("game.zst", {0, 0, 0, 0});
+    // What Save writes is what the box shows, or nothing at all with a word why.
+    const QString path = h.saveState("game.zst", {0xAA, 0xBB, 0, 0});
     h.window.dlgMain.setLocalPath(QFile::encodeName(path));
     h.window.Save_Click();
     const auto bytes = readFile(path.toStdString());
-    if (h.messages.shown.isEmpty())
-        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8,
-                 purlex::moneyToSave(box->text().toStdString()).value_or(-1));
+    if (edit.saved < 0) {
+        QCOMPARE(h.messages.shown.size(), 1);
+        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, 0xBBAA);
+    } else {
+        QVERIFY(h.messages.shown.isEmpty());
+        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, edit.saved);
+    }
 
     h.window.hsGold->setValue(250); // a drag
     QCOMPARE(h.text(), QStringLiteral("250"));
