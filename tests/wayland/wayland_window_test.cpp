@@ -50,7 +50,8 @@ private slots:
     void largeStatesLeaveTheWindowWhole_data();
     void largeStatesLeaveTheWindowWhole();
     void openAndSaveThroughTheFilePrompt();
-    void aMessageBoxTakesTheMaximizedSize();
+    void aMessageBoxTakesTheLargerSize_data();
+    void aMessageBoxTakesTheLargerSize();
 };
 
 void WaylandWindowTest::initTestCase()
@@ -158,8 +159,16 @@ void WaylandWindowTest::openAndSaveThroughTheFilePrompt()
     QVERIFY(h.messages.shown.isEmpty());
 }
 
-void WaylandWindowTest::aMessageBoxTakesTheMaximizedSize()
+void WaylandWindowTest::aMessageBoxTakesTheLargerSize_data()
 {
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximized") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+void WaylandWindowTest::aMessageBoxTakesTheLargerSize()
+{
+    QFETCH(Qt::WindowState, state);
     // Qt's title bar offers maximize on every box; weston would end a box that kept its size.
     const auto box = failureBox(nullptr, QStringLiteral("Nothing was saved."));
     box->show();
@@ -167,10 +176,13 @@ void WaylandWindowTest::aMessageBoxTakesTheMaximizedSize()
     const QSize designed = box->size();
     QTRY_COMPARE(box->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-    box->setWindowState(Qt::WindowMaximized);
+    box->setWindowState(state);
     QTRY_VERIFY(box->width() > designed.width() && box->height() > designed.height());
     QTest::qWait(300); // weston would end the program about now
     QVERIFY(box->isVisible());
+
+    box->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(box->size(), designed);
     box->close();
 }
 
