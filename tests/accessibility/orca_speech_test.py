@@ -116,10 +116,12 @@ def main():
         subprocess.run(['xdotool', 'key', '--delay', '100', *names], env=session.env, check=True,
                        timeout=10)
 
-    def step(what, send, expected):
+    def step(what, send, expected, passing=None):
+        """`passing`: what Orca may say first or not, as it is quick enough to catch it."""
         send()
         said = orca.hear(expected[-1])
-        checks.check(said == expected, '%s: Orca says %r' % (what, said))
+        heard = said[1:] if said[:1] == [passing] else said
+        checks.check(heard == expected, '%s: Orca says %r' % (what, said))
 
     def body():
         session.start_desktop()
@@ -145,10 +147,12 @@ def main():
              ['Night scene image', 'Money: text.', '52 selected.'])
         # The box keeps its selection while a menu is open, so nothing about it is said.
         step('Alt+F', lambda: keys('alt+f'), ['Open Ctrl+O.'])
-        step('Escape twice', lambda: keys('Escape', 'Escape'),
-             ['File.', 'Night scene image', 'Money: text.', '52 selected.'])
+        step('Escape from the menu opened by Alt+F', lambda: keys('Escape'), ['File.'])
+        step('Escape from the menu bar again', lambda: keys('Escape'),
+             ['Night scene image', 'Money: text.', '52 selected.'])
         step('Alt+A', lambda: keys('alt+a'),
-             ['About Purlex dialog.', 'Dawn over the sea image', 'OK push button.'])
+             ['About Purlex dialog.', 'Dawn over the sea image', 'OK push button.'],
+             passing='About.')  # the menu bar's item, on the way to its window
         step('OK in About', lambda: keys('Return'),
              ['Purlex frame.', 'Night scene image', 'Money: text.', '52 selected.'])
         step('Ctrl+S with nothing opened', lambda: keys('ctrl+s'), [
