@@ -3,9 +3,7 @@
 #include "windows/local_path.h"
 #include "windows/user_prompts.h"
 
-#include <QFile>
-
-QString CommonDialog::fileName() const { return QFile::decodeName(localPath_); }
+QString CommonDialog::fileName() const { return shownName(localPath_); }
 
 QStringList CommonDialog::nameFilters(const QString &filter)
 {
@@ -31,7 +29,7 @@ std::optional<QString> CommonDialog::showOpen(QWidget *parent)
 
 bool CommonDialog::choose(const QString &chosen)
 {
-    const std::optional<QByteArray> path = localPathOfChosenName(chosen);
+    const std::optional<std::filesystem::path> path = localPathOfChosenName(chosen);
     if (!path)
         return false;
     localPath_ = *path;

@@ -3,10 +3,10 @@
 // The main window's file dialog component: it holds a filter in the "description|pattern" form
 // and remembers the file last chosen.
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 
 class FilePrompt;
@@ -19,9 +19,9 @@ public:
     const QString &filter() const { return filter_; }
     void setFilter(const QString &filter) { filter_ = filter; }
 
-    // The file last chosen, as the exact bytes of its path; empty until the first choice.
-    const QByteArray &localPath() const { return localPath_; }
-    void setLocalPath(const QByteArray &path) { localPath_ = path; }
+    // The file last chosen, by its exact path; empty until the first choice.
+    const std::filesystem::path &localPath() const { return localPath_; }
+    void setLocalPath(const std::filesystem::path &path) { localPath_ = path; }
     // Its name as the user reads it.
     QString fileName() const;
 
@@ -37,5 +37,5 @@ public:
 private:
     FilePrompt &prompt_;
     QString filter_;
-    QByteArray localPath_;
+    std::filesystem::path localPath_;
 };

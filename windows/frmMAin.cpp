@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -167,27 +166,27 @@ QFont fittingFont(QFont font, const QString &caption, QSize box)
     return font;
 }
 
-// The one local file a drop carries, as the bytes of its path; empty for anything else.
-QByteArray droppedFile(const QMimeData *data)
+// The one local file a drop carries, by its path; empty for anything else.
+std::filesystem::path droppedFile(const QMimeData *data)
 {
     if (!data->hasUrls() || data->urls().size() != 1)
         return {};
-    const QByteArray path = localPathOfUrl(data->urls().front());
+    const std::filesystem::path path = localPathOfUrl(data->urls().front());
     std::error_code ignored;
-    return path.isEmpty() || std::filesystem::is_directory(path.toStdString(), ignored)
-               ? QByteArray()
-               : path;
+    return path.empty() || std::filesystem::is_directory(path, ignored) ? std::filesystem::path()
+                                                                        : path;
 }
 
 // Takes a drop of one local file that the source lets us copy or link to, and gives its path.
 // The file is only read, so a drop is never taken as a move: a source told that its file was
 // moved deletes it.
-QByteArray takeDroppedFile(QDropEvent *event)
+std::filesystem::path takeDroppedFile(QDropEvent *event)
 {
     const Qt::DropActions offered = event->possibleActions();
     const Qt::DropAction action = offered & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction;
-    const QByteArray path = offered & action ? droppedFile(event->mimeData()) : QByteArray();
-    if (path.isEmpty()) {
+    const std::filesystem::path path =
+        offered & action ? droppedFile(event->mimeData()) : std::filesystem::path();
+    if (path.empty()) {
         event->ignore();
         return {};
     }
@@ -195,8 +194,6 @@ QByteArray takeDroppedFile(QDropEvent *event)
     event->accept();
     return path;
 }
-
-std::filesystem::path pathOf(const QByteArray &bytes) { return bytes.toStdString(); }
 
 } // namespace
 
@@ -348,14 +345,14 @@ void frmMAin::open_Click()
         return; // cancelled: nothing is opened, changed or said
     if (!dlgMain.choose(*chosen))
         return tell(Command::Open,
-                    Failure(FailureKind::AmbiguousName, pathOf(QFile::encodeName(*chosen))),
+                    Failure(FailureKind::AmbiguousName, pathOfShownName(*chosen)),
                     *chosen);
     loadChosenFile();
 }
 
 void frmMAin::loadChosenFile()
 {
-    const std::filesystem::path path = pathOf(dlgMain.localPath());
+    const std::filesystem::path &path = dlgMain.localPath();
     auto field = SaveStateMoneyField::open(path, FileAccess::Read, system_);
     const auto read = field ? field->read() : purlex::Result<std::int32_t>(field.failure());
     if (field)
@@ -374,7 +371,7 @@ void frmMAin::loadChosenFile()
 
 void frmMAin::Save_Click()
 {
-    const std::filesystem::path path = pathOf(dlgMain.localPath());
+    const std::filesystem::path &path = dlgMain.localPath();
     auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system_);
     if (!field)
         return tell(Command::Save, field.failure(), dlgMain.fileName());
@@ -406,8 +403,8 @@ void frmMAin::dragMoveEvent(QDragMoveEvent *event) { takeDroppedFile(event); }
 
 void frmMAin::dropEvent(QDropEvent *event)
 {
-    const QByteArray path = takeDroppedFile(event);
-    if (path.isEmpty())
+    const std::filesystem::path path = takeDroppedFile(event);
+    if (path.empty())
         return;
     // The program the drag came from waits until the drop returns, so the load, and any
     // message it shows, comes after.

@@ -1,20 +1,28 @@
 #pragma once
 
-// A file is opened by the exact bytes of its path. Qt shows names as text, and a name that is not
-// UTF-8 loses bytes on the way ("\xFF" shows as U+FFFD), so these turn what the user chose back
-// into the bytes of the file that was shown, and never into those of another file.
+// A file is opened by its exact path: its bytes on Linux, its UTF-16 name on Windows. Qt shows
+// names as text, and on Linux a name that is not UTF-8 loses bytes on the way ("\xFF" shows as
+// U+FFFD), so these turn what the user chose back into the path of the file that was shown, and
+// never into that of another file. Each platform has its own (local_path_posix.cpp,
+// local_path_windows.cpp); the build takes one.
 
-#include <QByteArray>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 
 class QUrl;
 
-// The bytes of the file named by a chosen name as Qt shows it; nothing when several files in
+// The path of the file named by a chosen name as Qt shows it; nothing when several files in
 // one folder show as that name, so that which one was meant cannot be told.
-std::optional<QByteArray> localPathOfChosenName(const QString &chosen);
+std::optional<std::filesystem::path> localPathOfChosenName(const QString &chosen);
 
-// The bytes of a local file URL's path, taken from its percent-encoding; empty for anything
-// that is not a file on this machine, or that names no possible file.
-QByteArray localPathOfUrl(const QUrl &url);
+// The path a name as Qt shows it stands for, taken as it is.
+std::filesystem::path pathOfShownName(const QString &shown);
+
+// A path's name as the user reads it.
+QString shownName(const std::filesystem::path &path);
+
+// The path of a local file URL, taken from its percent-encoding; empty for anything that is
+// not a file on this machine, or that names no possible file.
+std::filesystem::path localPathOfUrl(const QUrl &url);

@@ -242,7 +242,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
 
     // What Save writes is what the box shows, or nothing at all with a word why.
     const QString path = h.saveState("game.zst", {0xAA, 0xBB, 0, 0});
-    h.window.dlgMain.setLocalPath(QFile::encodeName(path));
+    h.window.dlgMain.setLocalPath(path.toStdString());
     h.window.Save_Click();
     const auto bytes = readFile(path.toStdString());
     if (edit.saved < 0) {
@@ -718,7 +718,7 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     // Chosen in the dialog, with only the raw one there.
     h.open(shown);
     QCOMPARE(h.value(), 1000);
-    QCOMPARE(h.window.dlgMain.localPath(), raw);
+    QCOMPARE(h.window.dlgMain.localPath().native(), raw.toStdString());
 
     // Dropped, with both there: the URL keeps the bytes.
     writeFile(lookalike.toStdString(), saveStateBytes(SaveStateSize, {0xD0, 0x07, 0, 0}));
@@ -734,7 +734,7 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     h.window.hsGold->setValue(5);
     h.open(shown);
     QCOMPARE(h.value(), 5);
-    QCOMPARE(h.window.dlgMain.localPath(), raw); // the last file chosen stays
+    QCOMPARE(h.window.dlgMain.localPath().native(), raw.toStdString()); // the last file chosen stays
     QCOMPARE(h.messages.shown.size(), 1);
     QVERIFY2(h.messages.shown.front().contains(QStringLiteral("more than one file")),
              qPrintable(h.messages.shown.front()));

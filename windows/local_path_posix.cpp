@@ -27,10 +27,20 @@ QList<QByteArray> entriesShownAs(const QByteArray &folder, const QString &shown)
 
 } // namespace
 
-std::optional<QByteArray> localPathOfChosenName(const QString &chosen)
+std::filesystem::path pathOfShownName(const QString &shown)
+{
+    return QFile::encodeName(shown).toStdString();
+}
+
+QString shownName(const std::filesystem::path &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::optional<std::filesystem::path> localPathOfChosenName(const QString &chosen)
 {
     if (!chosen.contains(QChar::ReplacementCharacter))
-        return QFile::encodeName(chosen);
+        return pathOfShownName(chosen);
 
     // Only a part that shows a lost byte needs looking up; every other part encodes exactly.
     QByteArray path;
@@ -50,10 +60,10 @@ std::optional<QByteArray> localPathOfChosenName(const QString &chosen)
             path += '/';
         path += bytes;
     }
-    return path;
+    return path.toStdString();
 }
 
-QByteArray localPathOfUrl(const QUrl &url)
+std::filesystem::path localPathOfUrl(const QUrl &url)
 {
     if (!url.isValid() || url.scheme() != QLatin1String("file") ||
         !(url.host().isEmpty() || url.host() == QLatin1String("localhost")) || url.hasQuery() ||
@@ -64,5 +74,5 @@ QByteArray localPathOfUrl(const QUrl &url)
     if (!encoded.startsWith('/') || encoded.contains("%2F") || encoded.contains("%2f") ||
         encoded.contains("%00"))
         return {};
-    return QByteArray::fromPercentEncoding(encoded);
+    return QByteArray::fromPercentEncoding(encoded).toStdString();
 }
