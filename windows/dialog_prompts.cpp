@@ -115,14 +115,15 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
     NameOnlyIconProvider icons; // outlives the dialog
     // Qt's own dialog rather than the desktop's, which would add the choice to recent files.
     // Read-only: choosing a save state must not be a way to delete, rename or make files.
-    // Made and destroyed where it finds no settings and can keep none.
+    // Made, given its widgets (which read settings too) and destroyed where it finds no
+    // settings and can keep none.
     std::optional<QFileDialog> shown;
     {
         const SettingsOutOfReach away;
         shown.emplace(parent);
+        shown->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     }
     QFileDialog &dialog = *shown;
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

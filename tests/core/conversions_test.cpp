@@ -1,5 +1,7 @@
 #include "runtime/conversions.h"
 
+#include "special_files.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -93,8 +95,8 @@ TEST(LeadingNumber, Table)
 
 TEST(LeadingNumber, FullStopIsTheDecimalPointInEveryLocale)
 {
-    // scripts/setup makes this locale.
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, purlex::testing::DecimalCommaLocale), nullptr)
+        << purlex::testing::DecimalCommaLocale << " is not installed";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_DOUBLE_EQ(leadingNumber("2.5"), 2.5);
     EXPECT_EQ(textToValue("3.5"), 4);

@@ -6,6 +6,7 @@
 #include "file_calls.h"
 #include "money_commands.h"
 #include "save_state_file.h"
+#include "special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,11 @@ TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
 
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
 protected:
-    // What a fault on an open call says: EACCES is a refusal, any other error is the system's.
+    // What a fault on an open call says: access denied is a refusal, any other error is the
+    // system's.
     std::optional<Failure> refusedOpen(int fault, MissingRights asked) const
     {
-        if (fault == EACCES)
+        if (fault == errors::AccessDenied)
             return Failure(FailureKind::AccessDenied, path, asked);
         return Failure(FailureKind::CannotOpen, path, SystemError{fault});
     }
@@ -72,7 +74,7 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 
     std::optional<Failure> expected;
-    if (row.fault == EINTR || row.fault == FaultyFileSystem::ShortTransfer)
+    if (row.fault == errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         expected = std::nullopt; // tried again, or read on from where it stopped
     else if (row.callName == "look" || row.callName == "open")
         expected = refusedOpen(row.fault, {true, false});
@@ -97,7 +99,7 @@ TEST_P(SaveFaults, EndInTheirFailureWithTheFileAsItWasOrWritten)
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 
     std::optional<Failure> expected;
-    if (row.fault == EINTR || row.fault == FaultyFileSystem::ShortTransfer)
+    if (row.fault == errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         expected = std::nullopt;
     else if (row.fault == FaultyFileSystem::Garbled)
         // Garbled old bytes are never put back, as the write succeeds; a garbled read-back
@@ -128,14 +130,18 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
         std::vector<std::uint8_t> onDisk;
     } cases[] = {
         {"a full disk refuses the write and the undo: the old amount is still there",
-         {{6, ENOSPC}, {7, ENOSPC}}, {SystemError{ENOSPC}, BytesHeld::Old}, original},
+         {{6, errors::DiskFull}, {7, errors::DiskFull}},
+         {SystemError{errors::DiskFull}, BytesHeld::Old},
+         original},
         {"the flush fails and so does the undo: the new amount is there",
-         {{7, EIO}, {8, EIO}}, {SystemError{EIO}, BytesHeld::New}, withMoney(0xD2, 0x04)},
+         {{7, errors::IoError}, {8, errors::IoError}},
+         {SystemError{errors::IoError}, BytesHeld::New},
+         withMoney(0xD2, 0x04)},
         {"one byte of two written, then the rest and the undo fail",
-         {{6, FaultyFileSystem::ShortTransfer}, {7, ENOSPC}, {8, ENOSPC}},
-         {SystemError{ENOSPC}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
+         {{6, FaultyFileSystem::ShortTransfer}, {7, errors::DiskFull}, {8, errors::DiskFull}},
+         {SystemError{errors::DiskFull}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
         {"the read-back differs, the undo fails, and so does reading the field again",
-         {{9, FaultyFileSystem::Garbled}, {10, EIO}, {11, EIO}},
+         {{9, FaultyFileSystem::Garbled}, {10, errors::IoError}, {11, errors::IoError}},
          {std::nullopt, BytesHeld::Unknown}, withMoney(0xD2, 0x04)},
     };
     for (const auto &row : cases) {
@@ -151,6 +157,15 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
 
 TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
 {
+    if (!OthersMayChangeAFileBeingSaved) {
+        // Where Save keeps others from writing, the cut is refused and Save goes through.
+        std::error_code refused;
+        system.before(6, [&] { std::filesystem::resize_file(path, 1000, refused); });
+        EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
+        return;
+    }
     // Cut to 1000 bytes after Save looked at its size: the write grows it back to end at the
     // field, with a hole, and that is said. Nothing is cut or grown again to hide it.
     system.before(6, [&] { std::filesystem::resize_file(path, 1000); });

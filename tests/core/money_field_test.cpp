@@ -4,12 +4,12 @@
 #include "faulty_file_system.h"
 #include "money_commands.h"
 #include "save_state_file.h"
+#include "special_files.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
-#include <sys/stat.h>
 
 using namespace purlex;
 using namespace purlex::testing;
@@ -138,24 +138,7 @@ TEST_F(MoneyFieldTest, MissingPathIsNotCreated)
 
 TEST_F(MoneyFieldTest, AnythingButARegularFileIsRefusedUnopened)
 {
-    const auto fifo = folder.file("pipe.zst");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto directory = folder.file("folder.zst");
-    std::filesystem::create_directory(directory);
-    const auto device = folder.file("device.zst");
-    std::filesystem::create_symlink("/dev/null", device);
-
-    const struct {
-        const char *name;
-        std::string path;
-        FileType type;
-    } cases[] = {
-        {"a FIFO", fifo, FileType::Fifo},
-        {"a folder", directory, FileType::Folder},
-        {"a link to a device", device, FileType::Device},
-        {"a device", "/dev/null", FileType::Device},
-    };
-    for (const auto &row : cases) {
+    for (const auto &row : specialFiles(folder.path())) {
         for (const auto access : {FileAccess::Read, FileAccess::ReadWrite}) {
             SCOPED_TRACE(row.name);
             // On another thread, so that a blocking open fails the test instead of hanging it.
@@ -178,13 +161,13 @@ TEST_F(MoneyFieldTest, AFileSwappedInBetweenTheLookAndTheOpenIsRefused)
     const auto original = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
     const auto other = folder.file("other.zst");
     const auto otherBytes = saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0});
-    const auto fifo = folder.file("pipe");
-    for (const auto &[name, swapIn] : {std::pair("another file", other), std::pair("a FIFO", fifo)}) {
+    std::vector<std::pair<std::string, std::filesystem::path>> swapIns{{"another file", other}};
+    for (const auto &special : swappableSpecialFiles(folder.path()))
+        swapIns.emplace_back(special.name, special.path);
+    for (const auto &[name, swapIn] : swapIns) {
         SCOPED_TRACE(name);
         writeFile(path, original);
         writeFile(other, otherBytes);
-        std::filesystem::remove(fifo);
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         FaultyFileSystem system;
         system.before(2, [&] { std::filesystem::rename(swapIn, path); }); // just before the open
         EXPECT_EQ(writeMoney(path, 1234, system), Failure(FailureKind::Replaced, path));

@@ -1,6 +1,7 @@
 #include "faulty_file_system.h"
 
-#include <cerrno>
+#include "system_errors.h"
+
 #include <string>
 
 int FaultyFileSystem::fault(const char *name)
@@ -84,15 +85,7 @@ std::string faultName(int fault)
         return "short transfer";
     case FaultyFileSystem::Garbled:
         return "garbled read";
-    case EIO:
-        return "EIO";
-    case ENOSPC:
-        return "ENOSPC";
-    case EACCES:
-        return "EACCES";
-    case EINTR:
-        return "EINTR";
     default:
-        return "error " + std::to_string(fault);
+        return purlex::testing::errors::nameOf(fault);
     }
 }

@@ -5,8 +5,8 @@
 // the fault tables take their rows from here.
 
 #include "faulty_file_system.h"
+#include "system_errors.h"
 
-#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,8 +41,9 @@ struct FileFault {
 
 inline void PrintTo(const FileFault &row, std::ostream *out) { *out << row.name; }
 
-// Every call that can fail, in each way it can: an error, EINTR (retried), and, for reads and
-// writes, a short transfer (continued). Save's reads also come back garbled: it must notice.
+// Every call that can fail, in each way it can: an error, an interruption where the platform has
+// them (retried), and, for reads and writes, a short transfer (continued). Save's reads also come
+// back garbled: it must notice.
 inline std::vector<FileFault> faultsOf(const char *command, const std::vector<std::string> &calls)
 {
     std::vector<FileFault> rows;
@@ -50,7 +51,7 @@ inline std::vector<FileFault> faultsOf(const char *command, const std::vector<st
         const std::string &call = calls[at];
         if (call == "close")
             continue; // nothing to fail
-        std::vector<int> faults{EIO, ENOSPC, EACCES, EINTR};
+        std::vector<int> faults = errors::all();
         if (call == "read" || call == "write")
             faults.push_back(FaultyFileSystem::ShortTransfer);
         if (call == "read" && command == std::string("Save"))

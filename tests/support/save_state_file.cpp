@@ -15,8 +15,9 @@ TemporaryFolder::TemporaryFolder()
     // A new folder of a random name, made by this call and by no other.
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("purlex-test-" + std::to_string(random()) + std::to_string(random()));
+        const auto candidate =
+            std::filesystem::temp_directory_path() /
+            ("purlex-test-" + std::to_string(random()) + "-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;

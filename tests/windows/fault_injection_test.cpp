@@ -61,7 +61,7 @@ struct Harness {
 // for Save a garbled read-back (the garbled old bytes are never needed).
 bool fails(const FileFault &row, bool save)
 {
-    if (row.fault == EINTR || row.fault == FaultyFileSystem::ShortTransfer)
+    if (row.fault == purlex::testing::errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         return false;
     if (row.fault == FaultyFileSystem::Garbled)
         return save && row.call == 9;

@@ -1,0 +1,22 @@
+#pragma once
+
+// The system's error codes that the fault tables use, named once for each platform: errno on
+// Linux (system_errors_posix.cpp), GetLastError() on Windows (system_errors_windows.cpp).
+
+#include <string>
+#include <vector>
+
+namespace purlex::testing::errors {
+
+extern const int IoError;
+extern const int DiskFull;
+extern const int AccessDenied;
+// A call cut short by a signal, tried again; 0 where calls are never cut short (Windows).
+extern const int Interrupted;
+
+// Each of the above that the platform has.
+std::vector<int> all();
+// "EIO", "ERROR_DISK_FULL": for the names of test rows.
+std::string nameOf(int code);
+
+} // namespace purlex::testing::errors

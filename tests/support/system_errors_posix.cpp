@@ -1,0 +1,30 @@
+#include "system_errors.h"
+
+#include <cerrno>
+
+namespace purlex::testing::errors {
+
+const int IoError = EIO;
+const int DiskFull = ENOSPC;
+const int AccessDenied = EACCES;
+const int Interrupted = EINTR;
+
+std::vector<int> all() { return {EIO, ENOSPC, EACCES, EINTR}; }
+
+std::string nameOf(int code)
+{
+    switch (code) {
+    case EIO:
+        return "EIO";
+    case ENOSPC:
+        return "ENOSPC";
+    case EACCES:
+        return "EACCES";
+    case EINTR:
+        return "EINTR";
+    default:
+        return "error " + std::to_string(code);
+    }
+}
+
+} // namespace purlex::testing::errors
