@@ -46,15 +46,15 @@ std::vector<std::uint8_t> saveStateBytes(std::size_t size, std::initializer_list
     return bytes;
 }
 
-void writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+void writeFile(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<std::uint8_t> readFile(const std::string &path)
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -30,7 +30,7 @@ inline constexpr std::size_t SaveStateSize = 270 * 1024;
 // A file of `size` bytes in a recognisable pattern, with `money` at the money field's offset.
 std::vector<std::uint8_t> saveStateBytes(std::size_t size,
                                          std::initializer_list<std::uint8_t> money = {});
-void writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes);
-std::vector<std::uint8_t> readFile(const std::string &path);
+void writeFile(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
+std::vector<std::uint8_t> readFile(const std::filesystem::path &path);
 
 } // namespace purlex::testing
