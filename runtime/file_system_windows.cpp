@@ -127,7 +127,12 @@ OVERLAPPED at(long long offset)
 }
 
 // At most this much in one call: ReadFile and WriteFile count in 32 bits.
-DWORD chunkOf(std::size_t size) { return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size); }
+DWORD chunkOf(std::size_t size)
+{
+    return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+}
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 class WindowsFileSystem final : public FileSystem {
 public:
@@ -140,9 +145,8 @@ public:
         }
         // Opened for no access at all, which reads and writes nothing and takes no share of the
         // file, only to see what the path leads to once links and junctions are followed.
-        const HANDLE file =
-            CreateFileW(name.name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE file = CreateFileW(name.name.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return lastError();
         const int error = statusOf(file, status);
@@ -160,9 +164,8 @@ public:
         // The file's rights are those its access list gives, and opening it for that right,
         // sharing everything, is how the system tells them.
         const DWORD access = right == FileRight::Read ? FILE_READ_DATA : FILE_WRITE_DATA;
-        const HANDLE file =
-            CreateFileW(name.name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE file = CreateFileW(name.name.c_str(), access, ShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const int error = lastError();
             // Another program holding the file is no lack of rights; opening it will say so.
@@ -181,7 +184,8 @@ public:
             return ERROR_ACCESS_DENIED;
         // Never created or truncated; another program may keep the file open for reading, and,
         // while Purlex only reads it, for writing too.
-        const DWORD rights = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        const DWORD rights =
+            access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
         const DWORD sharing =
             access == FileAccess::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
         const HANDLE file = CreateFileW(name.name.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
@@ -271,7 +275,8 @@ std::string describeError(SystemError error)
     wchar_t *words = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error.code), 0, reinterpret_cast<wchar_t *>(&words), 0, nullptr);
+        nullptr, static_cast<DWORD>(error.code), 0, reinterpret_cast<wchar_t *>(&words), 0,
+        nullptr);
     std::wstring text(words != nullptr ? words : L"", length);
     LocalFree(words);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))

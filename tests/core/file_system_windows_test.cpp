@@ -96,7 +96,10 @@ struct NotAFile {
     FileType type;
 };
 
-class NamesThatAreNoFile : public WindowsFileSystem, public ::testing::WithParamInterface<NotAFile> {};
+void PrintTo(const NotAFile &row, std::ostream *out) { *out << row.name; }
+
+class NamesThatAreNoFile : public WindowsFileSystem,
+                           public ::testing::WithParamInterface<NotAFile> {};
 
 // Each is seen for what it is, and none of them is opened.
 TEST_P(NamesThatAreNoFile, AreRefusedForWhatTheyAre)
@@ -114,18 +117,19 @@ TEST_P(NamesThatAreNoFile, AreRefusedForWhatTheyAre)
 
 INSTANTIATE_TEST_SUITE_P(
     , NamesThatAreNoFile,
-    ::testing::Values(NotAFile{"NulDevice", L"NUL", FileType::Device},
-                      NotAFile{"NulWithAnExtensionInAFolder", L"nul.zs1", FileType::Device},
-                      NotAFile{"Console", L"CON", FileType::Device},
-                      NotAFile{"ConsoleInput", L"CONIN$", FileType::Device},
-                      NotAFile{"SerialPort", L"COM1", FileType::Device},
-                      NotAFile{"Printer", L"LPT1.zst", FileType::Device},
-                      NotAFile{"DeviceNamespace", L"\\\\.\\NUL", FileType::Device},
-                      NotAFile{"DeviceNamespaceWithSlashes", L"//./PhysicalDrive0", FileType::Device},
-                      NotAFile{"DeviceNamespaceDriveRoot", L"\\\\.\\C:", FileType::Device},
-                      NotAFile{"NamedPipe", L"\\\\.\\pipe\\purlex", FileType::Device},
-                      NotAFile{"ObjectNamespace", L"\\\\?\\GLOBALROOT\\Device\\Null", FileType::Device},
-                      NotAFile{"PipeOnAShare", L"\\\\server\\pipe\\purlex", FileType::Fifo}),
+    ::testing::Values(
+        NotAFile{"NulDevice", L"NUL", FileType::Device},
+        NotAFile{"NulWithAnExtensionInAFolder", L"nul.zs1", FileType::Device},
+        NotAFile{"Console", L"CON", FileType::Device},
+        NotAFile{"ConsoleInput", L"CONIN$", FileType::Device},
+        NotAFile{"SerialPort", L"COM1", FileType::Device},
+        NotAFile{"Printer", L"LPT1.zst", FileType::Device},
+        NotAFile{"DeviceNamespace", L"\\\\.\\NUL", FileType::Device},
+        NotAFile{"DeviceNamespaceWithSlashes", L"//./PhysicalDrive0", FileType::Device},
+        NotAFile{"DeviceNamespaceDriveRoot", L"\\\\.\\C:", FileType::Device},
+        NotAFile{"NamedPipe", L"\\\\.\\pipe\\purlex", FileType::Device},
+        NotAFile{"ObjectNamespace", L"\\\\?\\GLOBALROOT\\Device\\Null", FileType::Device},
+        NotAFile{"PipeOnAShare", L"\\\\server\\pipe\\purlex", FileType::Fifo}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowsFileSystem, AFolderIsSeenAsOneAndNotOpened)
@@ -218,10 +222,11 @@ TEST_F(WindowsFileSystem, AnotherProgramMayKeepTheFileOpenForReading)
     FileSystem::Handle handle{};
     ASSERT_EQ(system.open(file, FileAccess::ReadWrite, handle), 0);
     // While Purlex may write, others may read but not write.
-    const HANDLE reading = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr);
-    const HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    constexpr DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE reading =
+        CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE writing =
+        CreateFileW(file.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
     const DWORD writingError = GetLastError();
     EXPECT_NE(reading, INVALID_HANDLE_VALUE);
     EXPECT_EQ(writing, INVALID_HANDLE_VALUE);
@@ -265,6 +270,8 @@ struct Described {
     ErrorKind kind;
     const char *words;
 };
+
+void PrintTo(const Described &row, std::ostream *out) { *out << row.name; }
 
 // The words are wine's, which the tests run under; Windows words some of them at more length.
 class ErrorsAsAUserReadsThem : public ::testing::TestWithParam<Described> {};
