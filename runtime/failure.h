@@ -25,6 +25,7 @@ enum class FailureKind {
     NotVerified,        // the bytes read back after a write differed; the old ones are back
     NotUndone,          // a write failed and the old bytes could not be put back; figure: FailedUndo
     ChangedMeanwhile,   // another program changed the file's size during a write; figure: SizeChange
+    WrittenMeanwhile,   // another program wrote other bytes into the field during a write; they stay
     AmbiguousName,      // a chosen name that more than one file on disk displays as
     AmountOutOfRange,   // figure: Amount
 };

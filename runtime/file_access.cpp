@@ -249,11 +249,18 @@ std::optional<Failure> SaveStateFile::write(long long offset, std::span<const st
     }
     if (!cause && !differs)
         return std::nullopt;
+    // Bytes that are neither the old nor the new ones, read twice alike, were written by another
+    // program: putting the old ones back would destroy its write, so they stay, and that is told.
+    if (!cause && held(offset, old, bytes) == BytesHeld::Neither)
+        return Failure(FailureKind::WrittenMeanwhile, path_);
 
     if (writeFully(offset, old)) {
         // Neither the new bytes nor the old ones are known to be on disk: what they are now
-        // is read again, so that the user hears what the file holds, not a guess.
-        return Failure(FailureKind::NotUndone, path_, FailedUndo{cause, held(offset, old, bytes)});
+        // is read again, so that the user hears what the file holds, not a guess. Read back
+        // as they were, the file is as it was, and the write's own failure is the one to tell.
+        const BytesHeld now = held(offset, old, bytes);
+        if (now != BytesHeld::Old)
+            return Failure(FailureKind::NotUndone, path_, FailedUndo{cause, now});
     }
     return cause ? Failure(FailureKind::IoFailed, path_, *cause)
                  : Failure(FailureKind::NotVerified, path_);

@@ -16,32 +16,42 @@ namespace {
 // text stays as it is.
 QString number(long long figure) { return QString::number(figure); }
 
-// A typed text is set apart from the sentence around it, so that right-to-left marks inside it
-// (U+202E) cannot reverse the sentence.
+// A text set apart from the sentence around it, so that right-to-left marks inside it (U+202E)
+// cannot reverse the sentence.
 QString isolated(const QString &text)
 {
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
-bool isDirectionControl(char32_t c)
+// Characters that would act on the text around them or not show at all: direction controls,
+// control characters and line breaks, and invisible format characters (U+200B, U+00AD).
+bool actsUnseen(char32_t c)
 {
-    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return c == 0x061C; // the Arabic letter mark, a direction control
+    }
 }
 
-// A file name, set apart, with its own direction controls shown rather than obeyed: a name
-// holding U+202E would otherwise show "x<U+202E>gpj.zst" as "xtsz.jpg".
-QString shownName(const QString &file)
+// A name or a typed text, set apart, with such characters shown rather than obeyed: a name
+// holding U+202E would otherwise show "x<U+202E>gpj.zst" as "xtsz.jpg", and one holding line
+// breaks could fake a sentence of its own.
+QString shown(const QString &text)
 {
-    QString shown;
-    for (const char32_t c : QDir::toNativeSeparators(file).toUcs4()) {
-        if (isDirectionControl(c))
-            shown += QStringLiteral("<U+%1>")
-                         .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    QString result;
+    for (const char32_t c : text.toUcs4()) {
+        if (actsUnseen(c))
+            result += QStringLiteral("<U+%1>")
+                          .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         else
-            shown += QString::fromUcs4(&c, 1);
+            result += QString::fromUcs4(&c, 1);
     }
-    return isolated(shown);
+    return isolated(result);
 }
 
 QString systemCause(purlex::SystemError error)
@@ -168,7 +178,7 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                  number(purlex::MoneyFieldOffset + purlex::MoneyWriteWidth));
     case FailureKind::AmountOutOfRange:
         return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
-            .arg(isolated(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
+            .arg(shown(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
     case FailureKind::CannotOpen:
         return FailureMessages::tr("Nothing was saved: %1 could not be opened: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
@@ -194,6 +204,12 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                                    "went from %2 to %3 bytes. %4")
             .arg(name, number(change.before), number(change.after), heldNow(change.held));
     }
+    case FailureKind::WrittenMeanwhile:
+        return FailureMessages::tr("The amount was not saved: another program wrote into the money "
+                                   "field of %1 while it was being saved, and what it wrote was "
+                                   "left in place. Open the file again to see the amount it holds "
+                                   "now.")
+            .arg(name);
     case FailureKind::AmbiguousName:
         break;
     }
@@ -205,12 +221,19 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
 QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
                                     const QString &file, const QString &text)
 {
-    const QString name = shownName(file);
+    const QString name = shown(QDir::toNativeSeparators(file));
     if (failure.kind() == FailureKind::AmbiguousName)
         return notChosen(name);
     if (command == Command::Save)
         return forSave(failure, name, text);
-    // The file stays chosen, and Save goes to it even so.
+    // The file stays chosen, and Save goes to it even so: said where Save can write into it.
+    const bool saveCanWrite =
+        failure.kind() == FailureKind::AmountOutOfRange ||
+        (failure.kind() == FailureKind::TooShort &&
+         failure.figure<purlex::FileSize>().bytes >=
+             purlex::MoneyFieldOffset + static_cast<long long>(purlex::MoneyWriteWidth));
+    if (!saveCanWrite)
+        return forOpen(failure, name);
     return tr("%1 Save still writes the amount in the box into this file.")
         .arg(forOpen(failure, name));
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace purlex;
 using namespace purlex::testing;
 
@@ -126,23 +128,24 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
     const struct {
         const char *name;
         std::vector<std::pair<int, int>> faults; // call, fault
-        FailedUndo undo;
+        std::optional<FailedUndo> undo;          // empty: the file is as it was
         std::vector<std::uint8_t> onDisk;
     } cases[] = {
-        {"a full disk refuses the write and the undo: the old amount is still there",
+        {"a full disk refuses the write and the undo: the file is as it was, and said so",
          {{6, errors::DiskFull}, {7, errors::DiskFull}},
-         {SystemError{errors::DiskFull}, BytesHeld::Old},
+         std::nullopt,
          original},
         {"the flush fails and so does the undo: the new amount is there",
          {{7, errors::IoError}, {8, errors::IoError}},
-         {SystemError{errors::IoError}, BytesHeld::New},
+         FailedUndo{SystemError{errors::IoError}, BytesHeld::New},
          withMoney(0xD2, 0x04)},
         {"one byte of two written, then the rest and the undo fail",
          {{6, FaultyFileSystem::ShortTransfer}, {7, errors::DiskFull}, {8, errors::DiskFull}},
-         {SystemError{errors::DiskFull}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
+         FailedUndo{SystemError{errors::DiskFull}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
         {"the read-back differs, the undo fails, and so does reading the field again",
-         {{9, FaultyFileSystem::Garbled}, {10, errors::IoError}, {11, errors::IoError}},
-         {std::nullopt, BytesHeld::Unknown}, withMoney(0xD2, 0x04)},
+         {{9, FaultyFileSystem::Garbled}, {10, errors::IoError}, {11, errors::IoError},
+          {12, errors::IoError}},
+         FailedUndo{std::nullopt, BytesHeld::Unknown}, withMoney(0xD2, 0x04)},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -150,9 +153,21 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
         system.disarm();
         for (const auto &[call, fault] : row.faults)
             system.also(call, fault);
-        EXPECT_EQ(writeMoney(path, Written, system), Failure(FailureKind::NotUndone, path, row.undo));
+        EXPECT_EQ(writeMoney(path, Written, system),
+                  row.undo ? Failure(FailureKind::NotUndone, path, *row.undo)
+                           : Failure(FailureKind::IoFailed, path, SystemError{errors::DiskFull}));
         EXPECT_EQ(readFile(path), row.onDisk);
     }
+}
+
+TEST_F(FileFaults, AnotherProgramsWriteIntoTheFieldDuringSaveStays)
+{
+    // Just before the read-back (call 9), another program writes 99 (63 00) into the field:
+    // read twice alike, it is neither the old amount nor the new one, and is left in place.
+    system.before(9, [&] { writeFile(path, withMoney(0x63, 0x00)); });
+    EXPECT_EQ(writeMoney(path, Written, system), Failure(FailureKind::WrittenMeanwhile, path));
+    EXPECT_EQ(readFile(path), withMoney(0x63, 0x00));
+    EXPECT_EQ(std::count(system.log().begin(), system.log().end(), "write"), 1);
 }
 
 TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)

@@ -786,6 +786,7 @@ struct MessageCase {
     Failure failure;
     const char16_t *expected;
     const char16_t *file = u"/s/%2<i>.zs1";
+    const char16_t *typed = u"-5"; // the text Save was given
 };
 
 using purlex::BytesHeld;
@@ -798,43 +799,42 @@ constexpr auto Save = Command::Save;
 
 const MessageCase MessageCases[] = {
     {"open: missing", Open, Failure(K::NotFound),
-     u"The save state NAME could not be opened because it does not exist. Save still writes the "
-     u"amount in the box into this file."},
+     u"The save state NAME could not be opened because it does not exist."},
     {"open: a folder", Open, Failure(K::NotRegularFile, {}, FileType::Folder),
-     u"NAME was not opened because it is not a regular file: it is a folder. Save still writes "
-     u"the amount in the box into this file."},
+     u"NAME was not opened because it is not a regular file: it is a folder."},
     {"open: a device", Open, Failure(K::NotRegularFile, {}, FileType::Device),
-     u"NAME was not opened because it is not a regular file: it is a device. Save still writes "
-     u"the amount in the box into this file."},
+     u"NAME was not opened because it is not a regular file: it is a device."},
     {"open: no permission to read", Open, Failure(K::AccessDenied, {}, MissingRights{true, false}),
-     u"You do not have permission to read the save state NAME. Save still writes the amount in "
-     u"the box into this file."},
+     u"You do not have permission to read the save state NAME."},
     {"open: replaced", Open, Failure(K::Replaced),
      u"The save state NAME was replaced by another file while it was being opened. Nothing was "
-     u"read. Save still writes the amount in the box into this file."},
+     u"read."},
     {"open: too short", Open, Failure(K::TooShort, {}, purlex::FileSize{76570}),
      u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
      u"amount needs 76571. Save still writes the amount in the box into this file."},
+    {"open: too short to save into either", Open, Failure(K::TooShort, {}, purlex::FileSize{76568}),
+     u"The file NAME is too short to hold the money field: it has 76568 bytes, and reading the "
+     u"amount needs 76571."},
     {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed. Save still writes the amount in the box into this file."},
     {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{EIO}),
-     u"The save state NAME could not be opened: Input/output error. Save still writes the amount "
-     u"in the box into this file."},
+     u"The save state NAME could not be opened: Input/output error."},
     {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{EIO}),
-     u"The save state NAME could not be read: Input/output error. Save still writes the amount in "
-     u"the box into this file."},
+     u"The save state NAME could not be read: Input/output error."},
     {"open: no name", Open, Failure(K::NoFileName),
-     u"The save state NAME could not be read. Save still writes the amount in the box into this "
-     u"file."},
+     u"The save state NAME could not be read."},
     {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
     {"open: direction controls in a name are shown", Open, Failure(K::NotFound),
      u"The save state \u2068/s/x<U+202E>gpj<U+200E><U+200F><U+061C><U+202A><U+2066><U+2069>.zst\u2069"
-     u" could not be opened because it does not exist. Save still writes the amount in the box "
-     u"into this file.",
+     u" could not be opened because it does not exist.",
      u"/s/x\u202Egpj\u200E\u200F\u061C\u202A\u2066\u2069.zst"},
+    {"open: line breaks and invisible characters in a name are shown", Open, Failure(K::NotFound),
+     u"The save state \u2068/s/ok.zst<U+000A><U+000D>Saved.<U+2028>a<U+200B>b<U+00AD>c<U+001B>\u2069"
+     u" could not be opened because it does not exist.",
+     u"/s/ok.zst\n\rSaved.\u2028a\u200Bb\u00ADc\u001B"},
     {"save: nothing chosen", Save, Failure(K::NoFileName),
      u"No save state has been opened yet. Open one first, then save."},
     {"save: missing", Save, Failure(K::NotFound),
@@ -862,6 +862,10 @@ const MessageCase MessageCases[] = {
      u"and writing the amount needs 76569."},
     {"save: amount out of range", Save, Failure(K::AmountOutOfRange, {}, purlex::Amount{-5}),
      u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999."},
+    {"save: direction controls typed are shown", Save,
+     Failure(K::AmountOutOfRange, {}, purlex::Amount{-1}),
+     u"Nothing was saved: the amount \"\u2068<U+2069><U+202E>-1\u2069\" lies outside 0 to 9999.",
+     u"/s/%2<i>.zs1", u"\u2069\u202E-1"},
     {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{ENOSPC}),
      u"Nothing was saved: NAME could not be opened: No space left on device."},
     {"save: cannot write", Save, Failure(K::IoFailed, {}, SystemError{EIO}),
@@ -891,6 +895,10 @@ const MessageCase MessageCases[] = {
      Failure(K::ChangedMeanwhile, {}, purlex::SizeChange{276480, 76569, BytesHeld::New}),
      u"Another program changed NAME while it was being saved: its size went from 276480 to 76569 "
      u"bytes. Read again, the money field holds the new amount."},
+    {"save: another program wrote into the field meanwhile", Save, Failure(K::WrittenMeanwhile),
+     u"The amount was not saved: another program wrote into the money field of NAME while it was "
+     u"being saved, and what it wrote was left in place. Open the file again to see the amount it "
+     u"holds now."},
     {"save: a name more than one file shows", Save, Failure(K::AmbiguousName),
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
@@ -912,7 +920,8 @@ void MainWindowTest::messages()
     QString expected = QString::fromUtf16(message.expected);
     expected.replace(QStringLiteral("NAME"), QStringLiteral("\u2068/s/%2<i>.zs1\u2069"));
     QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
-                                         QString::fromUtf16(message.file), QStringLiteral("-5")),
+                                         QString::fromUtf16(message.file),
+                                         QString::fromUtf16(message.typed)),
              expected);
 }
 
