@@ -52,9 +52,11 @@ std::optional<std::int16_t> moneyToSave(std::string_view text);
 inline constexpr std::size_t MoneyTextLength = 4;
 std::size_t characterCount(std::string_view text);
 
-// A text that an edit made longer than MoneyTextLength, cut as a text box cuts what is typed or
-// pasted into it: what does not fit is the end of what was put in, just before the caret.
-// Returns false when the text fits as it is.
+// A text as an edit left it, made fit for the box. The marks and embeddings that set the
+// direction of text (U+200E, U+200F, U+061C, U+202A..U+202E, U+2066..U+2069) are dropped: they
+// would show the digits in another order than the one Save reads. A text still longer than
+// MoneyTextLength is cut as a text box cuts what is typed or pasted into it: what does not fit
+// is the end of what was put in, just before the caret. Returns false when the text fits as it is.
 bool fitMoneyText(std::string &text, std::size_t &caret);
 
 // The value and the text with its caret, kept in step by the two rules with no window around

@@ -162,6 +162,7 @@ TEST(MoneyText, FitsFourCharactersCuttingWhatWasPutInLast)
         {"a paste cut between characters", "1\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3", 5,
          "1\U0001D7D0\U0001D7D1\U0001D7D2", 4},
         {"too long with the caret after one", "123456", 1, "2345", 0},
+        {"direction marks dropped, the caret kept before the 2", "\u202E1\u200E2", 3, "12", 1},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);

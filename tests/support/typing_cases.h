@@ -44,6 +44,18 @@ inline constexpr TypingCase TypingCases[] = {
      "987"},
     {"a paste is cut between characters", 12, nullptr, -1, 0, "", 12, "12\U0001D4B6\U0001D4B7", 4, 12,
      "\U0001D4B6\U0001D4B7\U0001D4B8"}, // mathematical letters, two UTF-16 units each
+    // Marks that set the direction of the text would show the digits in another order than
+    // the one Save reads ("21" for 12), so the box never takes them.
+    {"a right-to-left override before 12 is dropped", 12, "", -1, 0, "", 12, "12", 2, 12,
+     "\u202E12"},
+    {"a right-to-left override before 120 is dropped", 12, "", -1, 0, "", 120, "120", 3, 120,
+     "\u202E120"},
+    {"a right-to-left override before 12x is dropped", 12, "", -1, 0, "", 12, "12x", 3, 12,
+     "\u202E12x"},
+    {"direction marks in the middle are dropped before the cut", 12, nullptr, 1, 0, "", 1952, "1952",
+     3, 1952, "\u200F9\u061C\u2067\u202A5\u200E\u2069\u202C"},
+    {"a paste of direction marks alone changes nothing", 12, nullptr, -1, 0, "", 12, "12", 2, 12,
+     "\u202B\u202D\u2066\u2068"},
 };
 
 } // namespace purlex::testing
