@@ -9,10 +9,13 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
@@ -45,6 +48,30 @@ private:
     }
 };
 
+// The message as the box shows it. Qt wraps plain text at spaces only, so a long file name ran
+// past the box's right edge; a zero-width space after each slash and within every long run lets
+// it wrap there too. It goes between whole characters, never inside one.
+QString breakableText(const QString &message)
+{
+    constexpr int LongestRun = 30; // characters
+    constexpr QChar BreakOpportunity(0x200B);
+    QString shown;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, message);
+    int run = 0;
+    for (qsizetype from = 0, to; (to = characters.toNextBoundary()) != -1; from = to) {
+        const QStringView character = QStringView(message).sliced(from, to - from);
+        shown += character;
+        if (character.front().isSpace() || character.front() == BreakOpportunity) {
+            run = 0;
+        } else if ((++run >= LongestRun || character == u'/' || character == u'\\')
+                   && to < message.size()) {
+            shown += BreakOpportunity;
+            run = 0;
+        }
+    }
+    return shown;
+}
+
 // A warning that fits on the screen. Qt's box grows as wide as a small screen, and taller than
 // it, for a long file name; this one takes the room there is, wrapping the text to it.
 class FailureBox final : public QMessageBox {
@@ -72,7 +99,7 @@ private:
     // Qt's box has just fixed its size for its text.
     void fitScreen()
     {
-        if (!isVisible() || minimumSize() != maximumSize())
+        if (!isVisible() || minimumSize() != maximumSize() || shrinking_)
             return;
         designed_ = size();
         // Room for the desktop's title bar and borders, which are not known before the box maps.
@@ -83,10 +110,25 @@ private:
         // Too wide, or too tall at the width Qt chose: the whole width of the room, as tall as
         // the wrapped text needs.
         designed_ = QSize(room.width(), layout()->totalHeightForWidth(room.width()));
+        // Still too tall, for a path of thousands of characters on a small screen: a smaller
+        // font, down to the smallest that is still legible. The label's new font lays the box
+        // out again, which must not start another fitting.
+        constexpr qreal SmallestSize = 6; // points
+        constexpr qreal Step = 0.5;
+        auto *text = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const QScopedValueRollback shrinking(shrinking_, true);
+        while (text && designed_.height() > room.height()
+               && text->font().pointSizeF() - Step >= SmallestSize) {
+            QFont smaller = text->font();
+            smaller.setPointSizeF(smaller.pointSizeF() - Step);
+            text->setFont(smaller);
+            designed_.setHeight(layout()->totalHeightForWidth(room.width()));
+        }
         setFixedSize(designed_);
     }
 
     QSize designed_;
+    bool shrinking_ = false;
 };
 
 // Qt's dialog shows message boxes of its own ("File not found") with the typed name in them;
@@ -150,7 +192,7 @@ std::unique_ptr<QMessageBox> failureBox(QWidget *parent, const QString &message)
     box->setWindowTitle(QApplication::applicationDisplayName());
     // Set before the text, so the text is never taken for markup, not even for a moment.
     box->setTextFormat(Qt::PlainText);
-    box->setText(message);
+    box->setText(breakableText(message));
     box->setStandardButtons(QMessageBox::Ok);
     return box;
 }

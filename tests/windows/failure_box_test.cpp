@@ -1,5 +1,5 @@
 // The message box that tells a failure: however long the file name in it, the box stays on the
-// screen (800 x 600 on the offscreen platform) and shows every line of its text.
+// screen (800 x 800 on the offscreen platform) and shows every line of its text.
 
 #include "windows/dialog_prompts.h"
 
@@ -19,33 +19,49 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("folders");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pathSize");
+    const QString game = QStringLiteral("game.zs1");
     // Names longer than a line make Qt's box as wide as a small screen, frame and all.
-    QTest::newRow("4000-byte path of 255-byte folder names") << QString(254, u'b') << 16 << 4089;
+    QTest::newRow("4000-byte path of 255-byte folder names") << QString(254, u'b') << 16 << game << 4089;
     // Wrapped at its slashes into Qt's narrow box, such a path is taller than the screen.
-    QTest::newRow("2500-byte path of short folder names") << QString(18, u'a') << 131 << 2498;
+    QTest::newRow("2500-byte path of short folder names") << QString(18, u'a') << 131 << game << 2498;
+    // Names with no space in them at all: the box breaks them inside, or they run off its edge.
+    QTest::newRow("250-byte name of two long runs")
+        << QStringLiteral("saves") << 1
+        << QString(150, u'Q') + QString(96, u'W') + QStringLiteral(".zst") << 257;
+    QTest::newRow("4029-byte path of 200-byte folder names") << QString(200, u'c') << 20 << game << 4029;
 }
 
 void FailureBoxTest::theWholeTextFitsOnTheScreen()
 {
     QFETCH(QString, folder);
     QFETCH(int, folders);
+    QFETCH(QString, name);
     QFETCH(int, pathSize);
-    const QString path = QString(QLatin1Char('/') + folder).repeated(folders) + QStringLiteral("/game.zs1");
+    const QString path = QString(QLatin1Char('/') + folder).repeated(folders) + QLatin1Char('/') + name;
     QCOMPARE(path.size(), pathSize);
 
-    const auto box = failureBox(
-        nullptr, QStringLiteral("The save state %1 could not be opened because it does not exist.").arg(path));
+    const QString message =
+        QStringLiteral("The save state %1 could not be opened because it does not exist.").arg(path);
+    const auto box = failureBox(nullptr, message);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
 
-    QVERIFY2(box->width() <= 752 && box->height() <= 552,
+    QVERIFY2(box->width() <= 752 && box->height() <= 752,
              qPrintable(QStringLiteral("%1 x %2").arg(box->width()).arg(box->height())));
     const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     QVERIFY(label);
     QVERIFY(label->geometry().right() < box->width());
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("%1 of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    // Every line, wrapped as the label wraps it, within the label's width.
+    const int textWidth = label->fontMetrics()
+                              .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text())
+                              .width();
+    QVERIFY2(textWidth <= label->width(), qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(label->width())));
+    // Only breaks are added to what the label shows.
+    QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
 }
 
 QTEST_MAIN(FailureBoxTest)

@@ -771,7 +771,7 @@ void MainWindowTest::namesAreShownAsPlainText()
     watchdog.reset();
 
     QCOMPARE(boxFormat, Qt::PlainText);
-    QVERIFY2(boxText.contains(name), qPrintable(boxText));
+    QVERIFY2(boxText.remove(QChar(0x200B)).contains(name), qPrintable(boxText)); // less its breaks
     QCOMPARE(failureBox(nullptr, name)->textFormat(), Qt::PlainText);
 }
 
