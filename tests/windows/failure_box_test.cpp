@@ -13,6 +13,8 @@ class FailureBoxTest : public QObject {
 private slots:
     void theWholeTextFitsOnTheScreen_data();
     void theWholeTextFitsOnTheScreen();
+    void longRunsGetBreaksBetweenCharacters_data();
+    void longRunsGetBreaksBetweenCharacters();
 };
 
 void FailureBoxTest::theWholeTextFitsOnTheScreen_data()
@@ -62,6 +64,29 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
     QVERIFY2(textWidth <= label->width(), qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(label->width())));
     // Only breaks are added to what the label shows.
     QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
+}
+
+void FailureBoxTest::longRunsGetBreaksBetweenCharacters_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const QString q29(29, u'Q');
+    QTest::newRow("after each slash") << QStringLiteral("/home/x.zst") << QStringLiteral("/\u200Bhome/\u200Bx.zst");
+    QTest::newRow("after a backslash") << QStringLiteral("C:\\x") << QStringLiteral("C:\\\u200Bx");
+    QTest::newRow("after 30 characters") << q29 + QStringLiteral("QQ") << q29 + QStringLiteral("Q\u200BQ");
+    QTest::newRow("a space starts a new run") << q29 + QStringLiteral(" QQ") << q29 + QStringLiteral(" QQ");
+    QTest::newRow("not inside a character of two units")
+        << q29 + QStringLiteral("\U0001D4B6Q") << q29 + QStringLiteral("\U0001D4B6\u200BQ");
+    QTest::newRow("not between a letter and its accent")
+        << q29 + QStringLiteral("e\u0301Q") << q29 + QStringLiteral("e\u0301\u200BQ");
+    QTest::newRow("none at the end") << q29 + QStringLiteral("/") << q29 + QStringLiteral("/");
+}
+
+void FailureBoxTest::longRunsGetBreaksBetweenCharacters()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(failureBox(nullptr, message)->text(), shown);
 }
 
 QTEST_MAIN(FailureBoxTest)
