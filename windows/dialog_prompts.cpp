@@ -104,7 +104,8 @@ private:
         designed_ = size();
         // Room for the desktop's title bar and borders, which are not known before the box maps.
         constexpr int FrameAllowance = 48;
-        const QSize room = screen()->availableGeometry().size() - QSize(FrameAllowance, FrameAllowance);
+        const QRect area = screen()->availableGeometry();
+        const QSize room = area.size() - QSize(FrameAllowance, FrameAllowance);
         if (designed_.width() <= room.width() && designed_.height() <= room.height())
             return;
         // Too wide, or too tall at the width Qt chose: the whole width of the room, as tall as
@@ -125,6 +126,9 @@ private:
             designed_.setHeight(layout()->totalHeightForWidth(room.width()));
         }
         setFixedSize(designed_);
+        // Placed for its first size, it would now reach past the screen's edge.
+        move(area.topLeft()
+             + QPoint(area.width() - designed_.width(), area.height() - designed_.height()) / 2);
     }
 
     QSize designed_;

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 class FailureBoxTest : public QObject {
@@ -52,16 +53,18 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
 
     QVERIFY2(box->width() <= 752 && box->height() <= 752,
              qPrintable(QStringLiteral("%1 x %2").arg(box->width()).arg(box->height())));
+    QVERIFY2(box->screen()->availableGeometry().contains(box->geometry()),
+             qPrintable(QStringLiteral("%1, %2").arg(box->x()).arg(box->y())));
     const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     QVERIFY(label);
     QVERIFY(label->geometry().right() < box->width());
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("%1 of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
     // Every line, wrapped as the label wraps it, within the label's width.
-    const int textWidth = label->fontMetrics()
-                              .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text())
-                              .width();
-    QVERIFY2(textWidth <= label->width(), qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(label->width())));
+    const QRect column(0, 0, label->width(), 100000);
+    const int textWidth = label->fontMetrics().boundingRect(column, Qt::TextWordWrap, label->text()).width();
+    QVERIFY2(textWidth <= label->width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(label->width())));
     // Only breaks are added to what the label shows.
     QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
 }
@@ -71,7 +74,8 @@ void FailureBoxTest::longRunsGetBreaksBetweenCharacters_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     const QString q29(29, u'Q');
-    QTest::newRow("after each slash") << QStringLiteral("/home/x.zst") << QStringLiteral("/\u200Bhome/\u200Bx.zst");
+    QTest::newRow("after each slash")
+        << QStringLiteral("/home/x.zst") << QStringLiteral("/\u200Bhome/\u200Bx.zst");
     QTest::newRow("after a backslash") << QStringLiteral("C:\\x") << QStringLiteral("C:\\\u200Bx");
     QTest::newRow("after 30 characters") << q29 + QStringLiteral("QQ") << q29 + QStringLiteral("Q\u200BQ");
     QTest::newRow("a space starts a new run") << q29 + QStringLiteral(" QQ") << q29 + QStringLiteral(" QQ");
