@@ -93,21 +93,21 @@ public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                              int *end) const override
     {
-        if (hidden(start, end))
+        if (hidden(start, end) || outside(caretIfAsked(offset), start, end))
             return {};
         return QAccessibleTextInterface::textBeforeOffset(caretIfAsked(offset), boundary, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                          int *end) const override
     {
-        if (hidden(start, end))
+        if (hidden(start, end) || outside(caretIfAsked(offset), start, end))
             return {};
         return QAccessibleTextInterface::textAtOffset(caretIfAsked(offset), boundary, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                             int *end) const override
     {
-        if (hidden(start, end))
+        if (hidden(start, end) || outside(caretIfAsked(offset), start, end))
             return {};
         return QAccessibleTextInterface::textAfterOffset(caretIfAsked(offset), boundary, start, end);
     }
@@ -175,6 +175,16 @@ public:
 
 private:
     QLineEdit *box() const { return static_cast<QLineEdit *>(widget()); }
+
+    // An offset outside the text gets nothing: Qt's own search for a word boundary from -1
+    // never ends, and a tool may ask anything.
+    bool outside(int offset, int *start, int *end) const
+    {
+        if (offset >= 0 && offset <= characterCount())
+            return false;
+        *start = *end = -1;
+        return true;
+    }
 
     bool hidden(int *start, int *end) const
     {

@@ -122,6 +122,19 @@ int cursorAfter(const QString &text, std::size_t characters)
 // Keeps the box to MoneyTextLength characters however text comes in: typed, pasted, or put in
 // by an input method or a screen reader. (The box's own limit counts UTF-16 units and would cut
 // a character in half.)
+// Half of a character: an edit by a tool that counts positions in characters, not in the
+// UTF-16 units the box counts, can fall between the two halves of one.
+bool splitsACharacter(const QString &text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+        else if (text[at].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 class MoneyTextLimit final : public QValidator {
 public:
     MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount)
@@ -131,6 +144,8 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
+        if (splitsACharacter(input))
+            return Invalid;
         std::string text = input.toStdString();
         std::size_t caret = charactersBefore(input, pos);
         if (!purlex::fitMoneyText(text, caret))

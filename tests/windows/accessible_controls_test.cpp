@@ -1,4 +1,5 @@
 #include "stand_ins.h"
+#include "watchdog.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
@@ -69,6 +70,43 @@ private slots:
         box->editableTextInterface()->deleteText(0, 1);
         QCOMPARE(harness.window.txtGold->text(), QStringLiteral("234"));
         QCOMPARE(harness.window.hsGold->value(), 234);
+        // Half of a wide character is never left behind.
+        box->editableTextInterface()->replaceText(0, 3, QStringLiteral("1"));
+        box->editableTextInterface()->insertText(1, QStringLiteral("\U0001D4B62"));
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1\U0001D4B62"));
+        box->editableTextInterface()->deleteText(1, 2);
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1\U0001D4B62"));
+    }
+
+    // Whatever offset a tool asks about, it gets an answer; from -1 Qt's own search for a word
+    // never returned.
+    void textAroundAnyOffsetAnswers_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("before the start") << -1 << QString();
+        QTest::newRow("far before the start") << -5 << QString();
+        QTest::newRow("past the end") << 3 << QString();
+        QTest::newRow("in the text") << 1 << QStringLiteral("42");
+    }
+    void textAroundAnyOffsetAnswers()
+    {
+        QFETCH(int, offset);
+        Harness harness;
+        harness.window.txtGold->setText(QStringLiteral("42"));
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(harness.window.txtGold)->textInterface();
+        const purlex::testing::Watchdog watchdog(std::chrono::seconds(10), "a word looked up around an offset");
+        for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                    QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+            int start = -2;
+            int end = -2;
+            text->textBeforeOffset(offset, boundary, &start, &end);
+            text->textAfterOffset(offset, boundary, &start, &end);
+            const QString at = text->textAtOffset(offset, boundary, &start, &end);
+            if (boundary == QAccessible::WordBoundary)
+                QTEST(at, "word");
+        }
     }
 
     // "mnemonic;keys from the menu bar;shortcut", the form screen readers read.
