@@ -56,7 +56,11 @@ QString shown(const QString &text)
 
 QString systemCause(purlex::SystemError error)
 {
-    return QString::fromStdString(purlex::describeError(error));
+    // Windows words its errors as sentences; the cause sits inside one.
+    QString cause = QString::fromStdString(purlex::describeError(error));
+    if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    return cause;
 }
 
 QString kindOf(FileType type)

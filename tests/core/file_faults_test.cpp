@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace purlex;
 using namespace purlex::testing;
@@ -164,6 +165,21 @@ TEST_F(FileFaults, AnotherProgramsWriteIntoTheFieldDuringSaveStays)
 {
     // Just before the read-back (call 9), another program writes 99 (63 00) into the field:
     // read twice alike, it is neither the old amount nor the new one, and is left in place.
+    if (!OthersMayChangeAFileBeingSaved) {
+        // Where Save keeps others from writing, the write is refused and Save goes through.
+        bool refused = false;
+        system.before(9, [&] {
+            try {
+                writeFile(path, withMoney(0x63, 0x00));
+            } catch (const std::runtime_error &) {
+                refused = true;
+            }
+        });
+        EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
+        return;
+    }
     system.before(9, [&] { writeFile(path, withMoney(0x63, 0x00)); });
     EXPECT_EQ(writeMoney(path, Written, system), Failure(FailureKind::WrittenMeanwhile, path));
     EXPECT_EQ(readFile(path), withMoney(0x63, 0x00));

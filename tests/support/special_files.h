@@ -24,9 +24,31 @@ std::vector<SpecialFile> specialFiles(const std::filesystem::path &folder);
 // Those that can be put in a regular file's place by renaming, made in `folder`.
 std::vector<SpecialFile> swappableSpecialFiles(const std::filesystem::path &folder);
 
+// A row of the window's tests where something that is no regular file stands at the name of a
+// save state: made by makeInPlace, refused with a message that holds `words`.
+struct InPlaceSpecialFile {
+    const char *row;
+    const char *kind;
+    const char *words;
+};
+
+// Those that stand where a save state is chosen to be opened.
+std::vector<InPlaceSpecialFile> specialFilesToOpen();
+// Those that can take a save state's place after it was opened.
+std::vector<InPlaceSpecialFile> specialFilesReplacingAFile();
+// Makes the `kind` of a row above at `path`, where there is nothing yet, and gives the name that
+// leads to it (a device of Windows may have a name of its own).
+std::filesystem::path makeInPlace(const std::string &kind, const std::filesystem::path &path);
+
+// A file whose reading never ends (nobody ever writes into it), made in `folder`.
+std::filesystem::path endlessFile(const std::filesystem::path &folder);
+
 // Whether another program may change a file while Save has it open: on Windows, Save shares
 // it for reading only.
 extern const bool OthersMayChangeAFileBeingSaved;
+
+// Whether a file's name is bytes that need not be text in any encoding (no: UTF-16 on Windows).
+extern const bool NamesAreBytes;
 
 // A locale whose decimal point is a comma, by this platform's name for it.
 extern const char *const DecimalCommaLocale;

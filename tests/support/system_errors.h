@@ -14,6 +14,12 @@ extern const int AccessDenied;
 // A call cut short by a signal, tried again; 0 where calls are never cut short (Windows).
 extern const int Interrupted;
 
+// How the system words IoError and DiskFull in a message, written out.
+extern const char16_t *const IoErrorWords;
+extern const char16_t *const DiskFullWords;
+// What stands between the folders of a path as the user is shown it.
+extern const char16_t PathSeparator;
+
 // Each of the above that the platform has.
 std::vector<int> all();
 // "EIO", "ERROR_DISK_FULL": for the names of test rows.

@@ -8,6 +8,9 @@ const int IoError = EIO;
 const int DiskFull = ENOSPC;
 const int AccessDenied = EACCES;
 const int Interrupted = EINTR;
+const char16_t *const IoErrorWords = u"Input/output error";
+const char16_t *const DiskFullWords = u"No space left on device";
+const char16_t PathSeparator = u'/';
 
 std::vector<int> all() { return {EIO, ENOSPC, EACCES, EINTR}; }
 

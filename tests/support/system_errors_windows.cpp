@@ -8,6 +8,10 @@ const int IoError = ERROR_IO_DEVICE;
 const int DiskFull = ERROR_DISK_FULL;
 const int AccessDenied = ERROR_ACCESS_DENIED;
 const int Interrupted = 0;
+// Wine's words, which the tests run under.
+const char16_t *const IoErrorWords = u"I/O device error";
+const char16_t *const DiskFullWords = u"Disk full";
+const char16_t PathSeparator = u'\\';
 
 std::vector<int> all() { return {ERROR_IO_DEVICE, ERROR_DISK_FULL, ERROR_ACCESS_DENIED}; }
 

@@ -1,7 +1,9 @@
 #include "money/money_field.h"
 #include "money/money_value.h"
 #include "save_state_file.h"
+#include "special_files.h"
 #include "stand_ins.h"
+#include "system_errors.h"
 #include "watchdog.h"
 #include "runtime/failure.h"
 #include "typing_cases.h"
@@ -14,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,9 +27,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <cstdio>
@@ -382,10 +382,9 @@ void MainWindowTest::open_data()
     QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
         << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
-    QTest::newRow("a FIFO puts back 500")
-        << "fifo" << none << full << 500 << 500 << "not a regular file: it is a FIFO";
-    QTest::newRow("a link to a device puts back 500")
-        << "device" << none << full << 500 << 500 << "not a regular file: it is a device";
+    for (const auto &special : specialFilesToOpen())
+        QTest::newRow(special.row) << QString::fromUtf8(special.kind) << none << full << 500 << 500
+                                   << QString::fromUtf8(special.words);
 }
 
 void MainWindowTest::open()
@@ -402,7 +401,7 @@ void MainWindowTest::open()
     h.window.hsGold->setValue(800);
     QCOMPARE(h.text(), QStringLiteral("800"));
 
-    const auto path = h.folder.file("game.zst");
+    auto path = h.folder.file("game.zst");
     auto bytes = saveStateBytes(static_cast<std::size_t>(size));
     if (kind == "file") {
         std::copy(money.begin(), money.begin() + std::min<qint64>(money.size(), size - FieldOffset),
@@ -410,10 +409,8 @@ void MainWindowTest::open()
         writeFile(path, bytes);
     } else if (kind == "folder") {
         std::filesystem::create_directory(path);
-    } else if (kind == "fifo") {
-        QCOMPARE(mkfifo(path.c_str(), 0600), 0);
-    } else if (kind == "device") {
-        std::filesystem::create_symlink("/dev/zero", path);
+    } else if (kind != "missing") {
+        path = makeInPlace(kind.toStdString(), path).string();
     }
 
     h.open(QString::fromStdString(path));
@@ -548,7 +545,9 @@ void MainWindowTest::saveAfterTheFileChanged_data()
     QTest::newRow("deleted") << "delete" << "does not exist";
     QTest::newRow("truncated below the field") << "truncate" << "too short to hold the money field";
     QTest::newRow("replaced by a folder") << "folder" << "is not a regular file";
-    QTest::newRow("replaced by a FIFO") << "fifo" << "is not a regular file";
+    for (const auto &special : specialFilesReplacingAFile())
+        QTest::newRow(special.row) << QString::fromUtf8(special.kind)
+                                   << QString::fromUtf8(special.words);
 }
 
 void MainWindowTest::saveAfterTheFileChanged()
@@ -566,8 +565,8 @@ void MainWindowTest::saveAfterTheFileChanged()
         writeFile(file, saveStateBytes(FieldOffset + 1));
     else if (change == "folder")
         std::filesystem::create_directory(file);
-    else if (change == "fifo")
-        QCOMPARE(mkfifo(file.c_str(), 0600), 0);
+    else if (change != "delete")
+        makeInPlace(change.toStdString(), file);
 
     h.window.txtGold->setText(QStringLiteral("1234"));
     h.window.Save_Click();
@@ -606,7 +605,7 @@ void MainWindowTest::dropOpensOneLocalFile()
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(path)}));
     QTRY_COMPARE(h.value(), 1000);
     QCOMPARE(h.text(), QStringLiteral("1000"));
-    QCOMPARE(h.window.dlgMain.fileName(), path);
+    QCOMPARE(QDir::fromNativeSeparators(h.window.dlgMain.fileName()), QDir::fromNativeSeparators(path));
 
     h.window.txtGold->setText(QStringLiteral("1234"));
     h.window.Save_Click();
@@ -707,6 +706,8 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
 {
     // Two names that Qt shows alike: the bytes FF FE, and the two characters that stand in for
     // them. Each holds its own amount.
+    if (!NamesAreBytes)
+        return; // names of UTF-16 are shown as they are: no two alike
     Harness h;
     const QByteArray folder = QFile::encodeName(QString::fromStdString(h.folder.path().string()));
     const QByteArray raw = folder + "/\xFF\xFE.zs1";
@@ -718,7 +719,7 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     // Chosen in the dialog, with only the raw one there.
     h.open(shown);
     QCOMPARE(h.value(), 1000);
-    QCOMPARE(h.window.dlgMain.localPath().native(), raw.toStdString());
+    QCOMPARE(h.window.dlgMain.localPath(), std::filesystem::path(raw.toStdString()));
 
     // Dropped, with both there: the URL keeps the bytes.
     writeFile(lookalike.toStdString(), saveStateBytes(SaveStateSize, {0xD0, 0x07, 0, 0}));
@@ -734,7 +735,7 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     h.window.hsGold->setValue(5);
     h.open(shown);
     QCOMPARE(h.value(), 5);
-    QCOMPARE(h.window.dlgMain.localPath().native(), raw.toStdString()); // the last file chosen stays
+    QCOMPARE(h.window.dlgMain.localPath(), std::filesystem::path(raw.toStdString())); // the last file chosen stays
     QCOMPARE(h.messages.shown.size(), 1);
     QVERIFY2(h.messages.shown.front().contains(QStringLiteral("more than one file")),
              qPrintable(h.messages.shown.front()));
@@ -744,10 +745,9 @@ void MainWindowTest::namesAreShownAsPlainText()
 {
     // Shown as markup, an image whose source is a FIFO would hang the program for good.
     TemporaryFolder folder;
-    const auto fifo = folder.file("pipe");
-    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
     const QString name = QString::fromStdString(folder.file("x<b>y<img src=\"")) +
-                         QString::fromStdString(fifo) + QStringLiteral("\">.zs1");
+                         QString::fromStdWString(endlessFile(folder.path()).wstring()) +
+                         QStringLiteral("\">.zs1");
 
     std::optional<Watchdog> watchdog(std::in_place, std::chrono::seconds(10),
                                      "a message with markup in a file name hung the program");
@@ -779,7 +779,8 @@ namespace {
 
 // Every sentence the user can read, once. NAME stands for the file "/s/%2<i>.zs1": a "%2" in a
 // name stays as it is, markup in it is kept as text, and it is set apart from the sentence so
-// that a right-to-left mark in it cannot turn the sentence around.
+// that a right-to-left mark in it cannot turn the sentence around. IO_ERROR and DISK_FULL stand
+// for the system's words for errors::IoError and errors::DiskFull.
 struct MessageCase {
     const char *name;
     Command command;
@@ -818,10 +819,10 @@ const MessageCase MessageCases[] = {
     {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed. Save still writes the amount in the box into this file."},
-    {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{EIO}),
-     u"The save state NAME could not be opened: Input/output error."},
-    {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{EIO}),
-     u"The save state NAME could not be read: Input/output error."},
+    {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{errors::IoError}),
+     u"The save state NAME could not be opened: IO_ERROR."},
+    {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{errors::IoError}),
+     u"The save state NAME could not be read: IO_ERROR."},
     {"open: no name", Open, Failure(K::NoFileName),
      u"The save state NAME could not be read."},
     {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
@@ -866,24 +867,24 @@ const MessageCase MessageCases[] = {
      Failure(K::AmountOutOfRange, {}, purlex::Amount{-1}),
      u"Nothing was saved: the amount \"\u2068<U+2069><U+202E>-1\u2069\" lies outside 0 to 9999.",
      u"/s/%2<i>.zs1", u"\u2069\u202E-1"},
-    {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{ENOSPC}),
-     u"Nothing was saved: NAME could not be opened: No space left on device."},
-    {"save: cannot write", Save, Failure(K::IoFailed, {}, SystemError{EIO}),
-     u"Nothing was saved to NAME: Input/output error. The file was left as it was."},
+    {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{errors::DiskFull}),
+     u"Nothing was saved: NAME could not be opened: DISK_FULL."},
+    {"save: cannot write", Save, Failure(K::IoFailed, {}, SystemError{errors::IoError}),
+     u"Nothing was saved to NAME: IO_ERROR. The file was left as it was."},
     {"save: read back differently", Save, Failure(K::NotVerified),
      u"Nothing was saved to NAME: the bytes read back after writing were not the ones written. "
      u"The file was left as it was."},
     {"save: not undone, old amount still there", Save,
-     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{ENOSPC}, BytesHeld::Old}),
-     u"Saving to NAME failed (No space left on device), and putting back the amount it held "
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{errors::DiskFull}, BytesHeld::Old}),
+     u"Saving to NAME failed (DISK_FULL), and putting back the amount it held "
      u"before failed too. Read again, the money field still holds the amount it held before."},
     {"save: not undone, new amount there", Save,
-     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{EIO}, BytesHeld::New}),
-     u"Saving to NAME failed (Input/output error), and putting back the amount it held before "
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{errors::IoError}, BytesHeld::New}),
+     u"Saving to NAME failed (IO_ERROR), and putting back the amount it held before "
      u"failed too. Read again, the money field holds the new amount."},
     {"save: not undone, neither there", Save,
-     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{EIO}, BytesHeld::Neither}),
-     u"Saving to NAME failed (Input/output error), and putting back the amount it held before "
+     Failure(K::NotUndone, {}, purlex::FailedUndo{SystemError{errors::IoError}, BytesHeld::Neither}),
+     u"Saving to NAME failed (IO_ERROR), and putting back the amount it held before "
      u"failed too. Read again, the money field holds neither the amount it held before nor the "
      u"new one: check the file before you use it."},
     {"save: not undone, unknown", Save,
@@ -919,6 +920,9 @@ void MainWindowTest::messages()
     const MessageCase &message = MessageCases[row];
     QString expected = QString::fromUtf16(message.expected);
     expected.replace(QStringLiteral("NAME"), QStringLiteral("\u2068/s/%2<i>.zs1\u2069"));
+    expected.replace(QLatin1Char('/'), QChar(errors::PathSeparator)); // in names alone
+    expected.replace(QStringLiteral("IO_ERROR"), QString::fromUtf16(errors::IoErrorWords));
+    expected.replace(QStringLiteral("DISK_FULL"), QString::fromUtf16(errors::DiskFullWords));
     QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
                                          QString::fromUtf16(message.file),
                                          QString::fromUtf16(message.typed)),
