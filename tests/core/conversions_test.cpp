@@ -1,6 +1,6 @@
 #include "runtime/conversions.h"
 
-#include "special_files.h"
+#include "unusual_files.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "file_calls.h"
 #include "money_commands.h"
 #include "save_state_file.h"
-#include "special_files.h"
+#include "unusual_files.h"
 
 #include <gtest/gtest.h>
 

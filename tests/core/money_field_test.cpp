@@ -4,7 +4,7 @@
 #include "faulty_file_system.h"
 #include "money_commands.h"
 #include "save_state_file.h"
-#include "special_files.h"
+#include "unusual_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "money/money_field.h"
 #include "money/money_value.h"
 #include "save_state_file.h"
-#include "special_files.h"
+#include "unusual_files.h"
 #include "stand_ins.h"
 #include "system_errors.h"
 #include "watchdog.h"

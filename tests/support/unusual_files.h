@@ -1,8 +1,8 @@
 #pragma once
 
 // What is no regular file on this platform, for the rows of tests that must refuse it, and the
-// few other ways the platforms differ for the tests: each has its own (special_files_posix.cpp,
-// special_files_windows.cpp).
+// few other ways the platforms differ for the tests: each has its own (unusual_files_posix.cpp,
+// unusual_files_windows.cpp).
 
 #include "runtime/file_system.h"
 
