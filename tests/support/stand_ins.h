@@ -1,7 +1,10 @@
 #pragma once
 
-// Stand-ins for the user: a file prompt answered in advance and a message sink that records.
+// Stand-ins for the user: a file prompt answered in advance and a message sink that records,
+// and a main window that asks them.
 
+#include "windows/frmAbout.h"
+#include "windows/frmMAin.h"
 #include "windows/user_prompts.h"
 
 #include <QList>
@@ -32,4 +35,12 @@ public:
     QStringList shown;
 
     void showFailure(QWidget *, const QString &message) override { shown << message; }
+};
+
+// A main window whose file prompt and messages are the stand-ins above.
+struct WindowWithStandIns {
+    ScriptedFilePrompt files;
+    RecordingMessageSink messages;
+    AboutInstance about;
+    frmMAin window{files, messages, about};
 };

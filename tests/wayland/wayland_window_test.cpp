@@ -22,12 +22,7 @@ using namespace purlex::testing;
 
 namespace {
 
-struct Harness {
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
-};
+using Harness = WindowWithStandIns;
 
 // Where each control sits on its client area, which must not change whatever the window's size.
 QList<QRect> clientLayout(const ClientAreaFrame *frame)

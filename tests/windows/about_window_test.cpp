@@ -21,12 +21,7 @@ int visibleAboutWindows()
     return count;
 }
 
-struct Harness {
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
-};
+using Harness = WindowWithStandIns;
 
 } // namespace
 

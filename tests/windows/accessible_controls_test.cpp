@@ -14,12 +14,7 @@
 
 namespace {
 
-struct Harness {
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
-};
+using Harness = WindowWithStandIns;
 
 } // namespace
 

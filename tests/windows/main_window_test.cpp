@@ -42,12 +42,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
 
 // One main window with its stand-ins and a folder of real save states.
-struct Harness {
+struct Harness : WindowWithStandIns {
     TemporaryFolder folder;
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
 
     QString saveState(const std::string &name, std::initializer_list<std::uint8_t> money,
                       std::size_t size = SaveStateSize)
