@@ -47,18 +47,6 @@ std::optional<std::int16_t> moneyValueFor(std::string_view text);
 // outside the money range.
 std::optional<std::int16_t> moneyToSave(std::string_view text);
 
-// The characters the user can put into the money text. Texts are UTF-8, and lengths and carets
-// count characters, so that nothing is ever cut or placed inside one.
-inline constexpr std::size_t MoneyTextLength = 4;
-std::size_t characterCount(std::string_view text);
-
-// A text as an edit left it, made fit for the box. The marks and embeddings that set the
-// direction of text (U+200E, U+200F, U+061C, U+202A..U+202E, U+2066..U+2069) are dropped: they
-// would show the digits in another order than the one Save reads. A text still longer than
-// MoneyTextLength is cut as a text box cuts what is typed or pasted into it: what does not fit
-// is the end of what was put in, just before the caret. Returns false when the text fits as it is.
-bool fitMoneyText(std::string &text, std::size_t &caret);
-
 // The value and the text with its caret, kept in step by the two rules with no window around
 // them; a window runs its controls through it. Its change callback points into it, so it is
 // neither copied nor moved.
@@ -80,8 +68,8 @@ public:
     // is left alone, so that a box keeps its caret and undo history.
     // As the scroll bar does: an amount outside the range changes nothing.
     bool setValue(std::int16_t value);
-    // As one keystroke or paste does: the new text, with the caret where the edit left it; a
-    // text too long is cut with fitMoneyText.
+    // As one keystroke or paste does: the new text, with the caret where the edit left it (in
+    // characters; a text is UTF-8).
     bool setText(std::string text, std::size_t caret);
     // The caret moved with no edit.
     void setCaret(std::size_t caret);

@@ -1,8 +1,10 @@
 #include "windows/failure_messages.h"
 
+#include "money/commands.h"
 #include "money/money_field.h"
 #include "money/money_value.h"
 #include "runtime/failure.h"
+#include "windows/money_text.h"
 
 #include <QDir>
 
@@ -15,44 +17,6 @@ namespace {
 // Every sentence takes its arguments in one pass, so that a "%2" inside a file name or a typed
 // text stays as it is.
 QString number(long long figure) { return QString::number(figure); }
-
-// A text set apart from the sentence around it, so that right-to-left marks inside it (U+202E)
-// cannot reverse the sentence.
-QString isolated(const QString &text)
-{
-    return QChar(0x2068) + text + QChar(0x2069);
-}
-
-// Characters that would act on the text around them or not show at all: direction controls,
-// control characters and line breaks, and invisible format characters (U+200B, U+00AD).
-bool actsUnseen(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return c == 0x061C; // the Arabic letter mark, a direction control
-    }
-}
-
-// A name or a typed text, set apart, with such characters shown rather than obeyed: a name
-// holding U+202E would otherwise show "x<U+202E>gpj.zst" as "xtsz.jpg", and one holding line
-// breaks could fake a sentence of its own.
-QString shown(const QString &text)
-{
-    QString result;
-    for (const char32_t c : text.toUcs4()) {
-        if (actsUnseen(c))
-            result += QStringLiteral("<U+%1>")
-                          .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        else
-            result += QString::fromUcs4(&c, 1);
-    }
-    return isolated(result);
-}
 
 QString systemCause(purlex::SystemError error)
 {
@@ -182,7 +146,7 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                  number(purlex::MoneyFieldOffset + purlex::MoneyWriteWidth));
     case FailureKind::AmountOutOfRange:
         return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
-            .arg(shown(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
+            .arg(MoneyText::quoted(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
     case FailureKind::CannotOpen:
         return FailureMessages::tr("Nothing was saved: %1 could not be opened: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
@@ -225,18 +189,13 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
 QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
                                     const QString &file, const QString &text)
 {
-    const QString name = shown(QDir::toNativeSeparators(file));
+    const QString name = MoneyText::quoted(QDir::toNativeSeparators(file));
     if (failure.kind() == FailureKind::AmbiguousName)
         return notChosen(name);
     if (command == Command::Save)
         return forSave(failure, name, text);
-    // The file stays chosen, and Save goes to it even so: said where Save can write into it.
-    const bool saveCanWrite =
-        failure.kind() == FailureKind::AmountOutOfRange ||
-        (failure.kind() == FailureKind::TooShort &&
-         failure.figure<purlex::FileSize>().bytes >=
-             purlex::MoneyFieldOffset + static_cast<long long>(purlex::MoneyWriteWidth));
-    if (!saveCanWrite)
+    // The file stays chosen, and Save goes to it even so.
+    if (!purlex::saveStillWritesAfter(failure))
         return forOpen(failure, name);
     return tr("%1 Save still writes the amount in the box into this file.")
         .arg(forOpen(failure, name));

@@ -1,8 +1,7 @@
 #include "windows/frmMAin.h"
 
-#include "money/money_field.h"
+#include "money/commands.h"
 #include "money/money_value.h"
-#include "runtime/conversions.h"
 #include "runtime/failure.h"
 #include "windows/accessible_controls.h"
 #include "windows/background_picture.h"
@@ -12,6 +11,7 @@
 #include "windows/frmAbout.h"
 #include "windows/local_path.h"
 #include "windows/money_scroll_bar.h"
+#include "windows/money_text.h"
 #include "windows/twips.h"
 #include "windows/user_prompts.h"
 
@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +32,6 @@
 
 using purlex::Failure;
 using purlex::FailureKind;
-using purlex::FileAccess;
-using purlex::SaveStateMoneyField;
 
 namespace {
 
@@ -44,125 +41,9 @@ constexpr Twips txtGoldPlace{1440, 480, 855, 285};
 constexpr Twips hsGoldPlace{600, 1200, 2535, 255};
 
 const QColor MoneyBackground(128, 128, 255);
-const QColor MoneyText(255, 255, 0);
+const QColor MoneyForeground(255, 255, 0);
 
 const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*");
-
-// Signs and decimal points of other scripts, and the fullwidth forms East Asian input gives
-// along with fullwidth digits.
-constexpr std::pair<char32_t, char> OtherSigns[] = {
-    {U'\u2212', '-'}, // minus sign
-    {U'\uFF0D', '-'}, // fullwidth hyphen-minus
-    {U'\uFF0B', '+'}, // fullwidth plus sign
-    {U'\u066B', '.'}, // Arabic decimal separator
-    {U'\uFF0E', '.'}, // fullwidth full stop
-};
-
-// The text as the money rules read it, so that what the box shows is what is saved: a digit of
-// any script is that digit, a minus sign or decimal point of any script is one, every white
-// space is a blank, and invisible marks and marks drawn onto another character are not there.
-std::string plainMoneyText(const QString &text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const auto *sign = std::find_if(std::begin(OtherSigns), std::end(OtherSigns),
-                                        [c](const auto &other) { return other.first == c; });
-        if (sign != std::end(OtherSigns)) {
-            plain += QLatin1Char(sign->second);
-            continue;
-        }
-        if (QChar::isSpace(c)) { // Unicode's White_Space, from tab to the ideographic space
-            plain += QLatin1Char(' ');
-            continue;
-        }
-        switch (QChar::category(c)) {
-        case QChar::Number_DecimalDigit:
-            plain += QChar(u'0' + QChar::digitValue(c));
-            break;
-        case QChar::Other_Format:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_Enclosing:
-            break;
-        default:
-            plain += QString::fromUcs4(&c, 1);
-        }
-    }
-    return plain.toStdString();
-}
-
-std::string readMoneyText(std::string_view shown)
-{
-    return plainMoneyText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-}
-
-// UTF-16 units of the character at `at`: two for a surrogate pair.
-int unitsOfCharacter(const QString &text, int at)
-{
-    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
-}
-
-// How many characters, as the money model counts them, stand before a box's cursor, and back.
-std::size_t charactersBefore(const QString &text, int cursor)
-{
-    std::size_t characters = 0;
-    for (int at = 0; at < std::min(cursor, int(text.size())); ++characters)
-        at += unitsOfCharacter(text, at);
-    return characters;
-}
-
-int cursorAfter(const QString &text, std::size_t characters)
-{
-    int at = 0;
-    for (; characters > 0 && at < text.size(); --characters)
-        at += unitsOfCharacter(text, at);
-    return at;
-}
-
-// Keeps the box to MoneyTextLength characters however text comes in: typed, pasted, or put in
-// by an input method or a screen reader. (The box's own limit counts UTF-16 units and would cut
-// a character in half.)
-// Half of a character: an edit by a tool that counts positions in characters, not in the
-// UTF-16 units the box counts, can fall between the two halves of one.
-bool splitsACharacter(const QString &text)
-{
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-            ++at;
-        else if (text[at].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-class MoneyTextLimit final : public QValidator {
-public:
-    MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount)
-        : QValidator(box), box_(box), amount_(amount)
-    {
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        if (splitsACharacter(input))
-            return Invalid;
-        std::string text = input.toStdString();
-        std::size_t caret = charactersBefore(input, pos);
-        if (!purlex::fitMoneyText(text, caret))
-            return Acceptable;
-        // When nothing of an edit fits, the edit is refused and taken off the undo history, as a
-        // full box refuses a key. A text set whole has no history and is cut.
-        if (text == amount_.text() && box_->isUndoAvailable())
-            return Invalid;
-        input = QString::fromStdString(text);
-        pos = cursorAfter(input, caret);
-        return Acceptable;
-    }
-
-private:
-    const QLineEdit *box_;
-    const purlex::MoneyAmount &amount_;
-};
 
 // The desktop's font, made smaller if need be so the label's caption fits its fixed box. Text
 // widths grow with the point size, so one measurement finds the size; each size tried would
@@ -214,7 +95,11 @@ std::filesystem::path takeDroppedFile(QDropEvent *event)
 
 frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
                  purlex::FileSystem &system, QWidget *parent)
-    : QMainWindow(parent), dlgMain(files), amount_(readMoneyText), messages_(messages),
+    : QMainWindow(parent), dlgMain(files),
+      amount_([](std::string_view shown) {
+          return MoneyText::plain(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
+      }),
+      messages_(messages),
       about_(about), system_(system)
 {
     setWindowTitle(tr("Purlex"));
@@ -242,9 +127,9 @@ void frmMAin::createControls()
 
     QPalette colours = palette();
     colours.setColor(QPalette::Window, MoneyBackground);
-    colours.setColor(QPalette::WindowText, MoneyText);
+    colours.setColor(QPalette::WindowText, MoneyForeground);
     colours.setColor(QPalette::Base, MoneyBackground);
-    colours.setColor(QPalette::Text, MoneyText);
+    colours.setColor(QPalette::Text, MoneyForeground);
 
     // Created in tab order: the text box first, then the scroll bar; the label takes no focus.
     txtGold = new QLineEdit(client);
@@ -315,7 +200,7 @@ void frmMAin::createMenus()
 
 void frmMAin::hsGold_Change()
 {
-    amount_.setCaret(charactersBefore(txtGold->text(), txtGold->cursorPosition()));
+    amount_.setCaret(MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
     if (amount_.setValue(static_cast<std::int16_t>(hsGold->value())))
         showRewrittenText();
 }
@@ -324,7 +209,7 @@ void frmMAin::txtGold_Change()
 {
     // A text that names no amount (empty, "-", letters) is left as typed, with the bar where it is.
     if (amount_.setText(txtGold->text().toStdString(),
-                        charactersBefore(txtGold->text(), txtGold->cursorPosition())))
+                        MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition())))
         showRewrittenText();
     hsGold->setValue(amount_.value());
 }
@@ -336,7 +221,7 @@ void frmMAin::showRewrittenText()
     // The box reports the new text as a change, which the model takes with the caret at the
     // end; each handler gives the model the box's caret before using it.
     txtGold->setText(text);
-    txtGold->setCursorPosition(cursorAfter(text, caret));
+    txtGold->setCursorPosition(MoneyText::cursorAfter(text, caret));
 }
 
 bool frmMAin::setScrollValue(std::int32_t value)
@@ -367,39 +252,20 @@ void frmMAin::open_Click()
 
 void frmMAin::loadChosenFile()
 {
-    const std::filesystem::path &path = dlgMain.localPath();
-    auto field = SaveStateMoneyField::open(path, FileAccess::Read, system_);
-    const auto read = field ? field->read() : purlex::Result<std::int32_t>(field.failure());
-    if (field)
-        field->close();
-    if (!read) {
-        // After a failed Open the bar goes back to lngGold, the amount last read.
-        setScrollValue(lngGold);
-        return tell(Command::Open, read.failure(), dlgMain.fileName());
+    const auto amount = purlex::openMoney(dlgMain.localPath(), lngGold, system_);
+    if (amount) {
+        hsGold->setValue(*amount);
+        return;
     }
-    lngGold = *read;
-    if (!setScrollValue(lngGold)) {
-        const purlex::Amount held{static_cast<double>(lngGold)};
-        tell(Command::Open, Failure(FailureKind::AmountOutOfRange, path, held), dlgMain.fileName());
-    }
+    // After a failed Open the bar goes back to lngGold, the amount last read, where that is one.
+    setScrollValue(lngGold);
+    tell(Command::Open, amount.failure(), dlgMain.fileName());
 }
 
 void frmMAin::Save_Click()
 {
-    const std::filesystem::path &path = dlgMain.localPath();
-    auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system_);
-    if (!field)
-        return tell(Command::Save, field.failure(), dlgMain.fileName());
-    const std::string text = plainMoneyText(txtGold->text());
-    const std::optional<std::int16_t> amount = purlex::moneyToSave(text);
-    if (!amount) {
-        field->close();
-        const purlex::Amount asked{purlex::leadingNumber(text)};
-        return tell(Command::Save, Failure(FailureKind::AmountOutOfRange, path, asked),
-                    dlgMain.fileName());
-    }
-    const std::optional<Failure> failure = field->write(*amount);
-    field->close();
+    const auto failure =
+        purlex::saveMoney(dlgMain.localPath(), MoneyText::plain(txtGold->text()), system_);
     if (failure)
         tell(Command::Save, *failure, dlgMain.fileName());
 }
@@ -412,9 +278,19 @@ void frmMAin::exit_Click()
 
 void frmMAin::abt_Click() { about_.show(); }
 
-void frmMAin::dragEnterEvent(QDragEnterEvent *event) { takeDroppedFile(event); }
+void frmMAin::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Looked at once, as the drag comes in; moves over the window repeat the answer.
+    dragAction_ = takeDroppedFile(event).empty() ? Qt::IgnoreAction : event->dropAction();
+}
 
-void frmMAin::dragMoveEvent(QDragMoveEvent *event) { takeDroppedFile(event); }
+void frmMAin::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (dragAction_ == Qt::IgnoreAction)
+        return event->ignore();
+    event->setDropAction(dragAction_);
+    event->accept();
+}
 
 void frmMAin::dropEvent(QDropEvent *event)
 {

@@ -73,6 +73,7 @@ private:
     void tell(Command command, const purlex::Failure &failure, const QString &file);
 
     purlex::MoneyAmount amount_;
+    Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken
     MessageSink &messages_;
     AboutInstance &about_;
     purlex::FileSystem &system_;

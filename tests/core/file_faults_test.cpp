@@ -4,7 +4,7 @@
 
 #include "failure_printer.h"
 #include "file_calls.h"
-#include "money_commands.h"
+#include "money/commands.h"
 #include "save_state_file.h"
 #include "unusual_files.h"
 
@@ -17,8 +17,6 @@ using namespace purlex;
 using namespace purlex::testing;
 
 namespace {
-
-constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
 
 class FileFaults : public ::testing::Test {
 protected:
@@ -36,21 +34,30 @@ protected:
     std::string path = folder.file("game.zst");
     std::vector<std::uint8_t> original = saveStateBytes(SaveStateSize, {0xF4, 0x01, 0x00, 0x00});
     FaultyFileSystem system;
+    std::int32_t stored = 0; // what Open read
 };
 
 // Open reads 500; Save writes 1234 (D2 04).
 const std::int32_t Read = 500;
-const std::int16_t Written = 1234;
+const char *const Written = "1234";
 
 } // namespace
 
 TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
 {
-    EXPECT_EQ(*readMoney(path, system), Read);
+    EXPECT_EQ(*openMoney(path, stored, system), Read);
     EXPECT_EQ(system.log(), OpenCalls);
     system.disarm();
-    EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+    EXPECT_EQ(saveMoney(path, Written, system), std::nullopt);
     EXPECT_EQ(system.log(), SaveCalls);
+
+    // An amount that Save refuses is refused before the file is opened, let alone for writing.
+    for (const char *refused : {"-5", "12345"}) {
+        SCOPED_TRACE(refused);
+        system.disarm();
+        EXPECT_EQ(saveMoney(path, refused, system).value().kind(), FailureKind::AmountOutOfRange);
+        EXPECT_EQ(system.log(), std::vector<std::string>{});
+    }
 }
 
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
@@ -72,7 +79,7 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
 {
     const FileFault &row = GetParam();
     system.arm(row.call, row.fault);
-    const auto read = readMoney(path, system);
+    const auto read = openMoney(path, stored, system);
     EXPECT_TRUE(system.triggered());
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 
@@ -97,7 +104,7 @@ TEST_P(SaveFaults, EndInTheirFailureWithTheFileAsItWasOrWritten)
 {
     const FileFault &row = GetParam();
     system.arm(row.call, row.fault);
-    const auto failure = writeMoney(path, Written, system);
+    const auto failure = saveMoney(path, Written, system);
     EXPECT_TRUE(system.triggered());
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 
@@ -154,7 +161,7 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
         system.disarm();
         for (const auto &[call, fault] : row.faults)
             system.also(call, fault);
-        EXPECT_EQ(writeMoney(path, Written, system),
+        EXPECT_EQ(saveMoney(path, Written, system),
                   row.undo ? Failure(FailureKind::NotUndone, path, *row.undo)
                            : Failure(FailureKind::IoFailed, path, SystemError{errors::DiskFull}));
         EXPECT_EQ(readFile(path), row.onDisk);
@@ -175,13 +182,13 @@ TEST_F(FileFaults, AnotherProgramsWriteIntoTheFieldDuringSaveStays)
                 refused = true;
             }
         });
-        EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+        EXPECT_EQ(saveMoney(path, Written, system), std::nullopt);
         EXPECT_TRUE(refused);
         EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
         return;
     }
     system.before(9, [&] { writeFile(path, withMoney(0x63, 0x00)); });
-    EXPECT_EQ(writeMoney(path, Written, system), Failure(FailureKind::WrittenMeanwhile, path));
+    EXPECT_EQ(saveMoney(path, Written, system), Failure(FailureKind::WrittenMeanwhile, path));
     EXPECT_EQ(readFile(path), withMoney(0x63, 0x00));
     EXPECT_EQ(std::count(system.log().begin(), system.log().end(), "write"), 1);
 }
@@ -192,7 +199,7 @@ TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
         // Where Save keeps others from writing, the cut is refused and Save goes through.
         std::error_code refused;
         system.before(6, [&] { std::filesystem::resize_file(path, 1000, refused); });
-        EXPECT_EQ(writeMoney(path, Written, system), std::nullopt);
+        EXPECT_EQ(saveMoney(path, Written, system), std::nullopt);
         EXPECT_TRUE(refused);
         EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
         return;
@@ -200,7 +207,7 @@ TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
     // Cut to 1000 bytes after Save looked at its size: the write grows it back to end at the
     // field, with a hole, and that is said. Nothing is cut or grown again to hide it.
     system.before(6, [&] { std::filesystem::resize_file(path, 1000); });
-    EXPECT_EQ(writeMoney(path, Written, system),
+    EXPECT_EQ(saveMoney(path, Written, system),
               Failure(FailureKind::ChangedMeanwhile, path,
                       SizeChange{276480, 76569, BytesHeld::New}));
     const auto bytes = readFile(path);
@@ -214,7 +221,7 @@ TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
     writeFile(path, original);
     system.disarm();
     system.before(6, [&] { std::filesystem::resize_file(path, 300000); });
-    EXPECT_EQ(writeMoney(path, Written, system),
+    EXPECT_EQ(saveMoney(path, Written, system),
               Failure(FailureKind::ChangedMeanwhile, path,
                       SizeChange{276480, 300000, BytesHeld::New}));
     EXPECT_EQ(std::filesystem::file_size(path), 300000u);

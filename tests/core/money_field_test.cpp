@@ -1,8 +1,8 @@
+#include "money/commands.h"
 #include "money/money_field.h"
 
 #include "failure_printer.h"
 #include "faulty_file_system.h"
-#include "money_commands.h"
 #include "save_state_file.h"
 #include "unusual_files.h"
 
@@ -15,8 +15,6 @@ using namespace purlex;
 using namespace purlex::testing;
 
 namespace {
-
-constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
 
 class MoneyFieldTest : public ::testing::Test {
 protected:
@@ -31,20 +29,31 @@ TEST_F(MoneyFieldTest, ReadsFourSignedLittleEndianBytes)
         const char *name;
         std::initializer_list<std::uint8_t> bytes;
         std::int32_t value;
+        bool amount; // whether it lies in the money range
     } cases[] = {
-        {"1000", {0xE8, 0x03, 0x00, 0x00}, 1000},
-        {"65536 + 9999", {0x0F, 0x27, 0x01, 0x00}, 75535},
-        {"10000", {0x10, 0x27, 0x00, 0x00}, 10000},
-        {"all ones are -1", {0xFF, 0xFF, 0xFF, 0xFF}, -1},
-        {"the lowest", {0x00, 0x00, 0x00, 0x80}, INT32_MIN},
+        {"1000", {0xE8, 0x03, 0x00, 0x00}, 1000, true},
+        {"9999", {0x0F, 0x27, 0x00, 0x00}, 9999, true},
+        {"65536 + 9999", {0x0F, 0x27, 0x01, 0x00}, 75535, false},
+        {"10000", {0x10, 0x27, 0x00, 0x00}, 10000, false},
+        {"all ones are -1", {0xFF, 0xFF, 0xFF, 0xFF}, -1, false},
+        {"the lowest", {0x00, 0x00, 0x00, 0x80}, INT32_MIN, false},
     };
     const auto path = folder.file("game.zst");
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         writeFile(path, saveStateBytes(SaveStateSize, row.bytes));
-        const auto read = readMoney(path);
-        ASSERT_TRUE(read);
-        EXPECT_EQ(*read, row.value);
+        std::int32_t stored = 0;
+        const auto amount = openMoney(path, stored);
+        // Read whole even where it is no amount.
+        EXPECT_EQ(stored, row.value);
+        if (row.amount) {
+            ASSERT_TRUE(amount);
+            EXPECT_EQ(*amount, row.value);
+        } else {
+            ASSERT_FALSE(amount);
+            EXPECT_EQ(amount.failure(), Failure(FailureKind::AmountOutOfRange, path,
+                                                Amount{static_cast<double>(row.value)}));
+        }
     }
 }
 
@@ -54,7 +63,7 @@ TEST_F(MoneyFieldTest, WriteChangesOnlyTheTwoBytesOfTheField)
     const auto original = saveStateBytes(SaveStateSize, {0x11, 0x22, 0x33, 0x44});
     writeFile(path, original);
 
-    EXPECT_EQ(writeMoney(path, 1000), std::nullopt);
+    EXPECT_EQ(saveMoney(path, "1000"), std::nullopt);
 
     auto expected = original;
     expected[FieldOffset] = 0xE8;
@@ -65,7 +74,11 @@ TEST_F(MoneyFieldTest, WriteChangesOnlyTheTwoBytesOfTheField)
     EXPECT_EQ(written[FieldOffset + 2], 0x33);
     EXPECT_EQ(written[FieldOffset + 3], 0x44);
 
-    EXPECT_EQ(writeMoney(path, -5), std::nullopt);
+    // The field itself takes any 16-bit value, in two's complement; Save gives it amounts only.
+    auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->write(-5), std::nullopt);
+    field->close();
     EXPECT_EQ(readFile(path)[FieldOffset], 0xFB);
     EXPECT_EQ(readFile(path)[FieldOffset + 1], 0xFF);
 }
@@ -94,18 +107,20 @@ TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
         const auto tooShort = Failure(FailureKind::TooShort, path, FileSize{(long long)row.size});
 
         FaultyFileSystem system;
-        const auto read = readMoney(path, system);
+        std::int32_t stored = 0;
+        const auto read = openMoney(path, stored, system);
+        ASSERT_FALSE(read);
         if (row.readable) {
-            ASSERT_TRUE(read);
-            EXPECT_EQ(*read, 0x04030201);
+            EXPECT_EQ(stored, 0x04030201);
+            EXPECT_EQ(read.failure().kind(), FailureKind::AmountOutOfRange);
         } else {
-            ASSERT_FALSE(read);
+            EXPECT_EQ(stored, 0);
             EXPECT_EQ(read.failure(), tooShort);
             // Known by its size to be too short, it is never read (/proc/kmsg would lose data).
             EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "close"}));
         }
 
-        const auto writeFailure = writeMoney(path, 1234);
+        const auto writeFailure = saveMoney(path, "1234");
         if (row.writable) {
             EXPECT_EQ(writeFailure, std::nullopt);
             EXPECT_EQ(readFile(path).size(), row.size);
@@ -126,13 +141,17 @@ TEST_F(MoneyFieldTest, MissingPathIsNotCreated)
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     const auto inMissingFolder = folder.file("no/such/folder.zst");
-    EXPECT_EQ(readMoney(inMissingFolder).failure(), Failure(FailureKind::NotFound, inMissingFolder));
-    EXPECT_EQ(writeMoney("", 1), Failure(FailureKind::NoFileName));
+    std::int32_t stored = 0;
+    EXPECT_EQ(openMoney(inMissingFolder, stored).failure(),
+              Failure(FailureKind::NotFound, inMissingFolder));
+    EXPECT_EQ(saveMoney(inMissingFolder, "1"), Failure(FailureKind::NotFound, inMissingFolder));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no")));
+    EXPECT_EQ(saveMoney("", "1"), Failure(FailureKind::NoFileName));
 
     // The system would stop reading the path at the NUL, at a file that was not chosen.
     writeFile(folder.file("game"), saveStateBytes(SaveStateSize));
     const auto withNul = folder.file("game") + '\0' + ".zst";
-    EXPECT_EQ(writeMoney(withNul, 1), Failure(FailureKind::NotFound, withNul));
+    EXPECT_EQ(saveMoney(withNul, "1"), Failure(FailureKind::NotFound, withNul));
     EXPECT_EQ(readFile(folder.file("game")), saveStateBytes(SaveStateSize));
 }
 
@@ -170,10 +189,11 @@ TEST_F(MoneyFieldTest, AFileSwappedInBetweenTheLookAndTheOpenIsRefused)
         writeFile(other, otherBytes);
         FaultyFileSystem system;
         system.before(2, [&] { std::filesystem::rename(swapIn, path); }); // just before the open
-        EXPECT_EQ(writeMoney(path, 1234, system), Failure(FailureKind::Replaced, path));
+        EXPECT_EQ(saveMoney(path, "1234", system), Failure(FailureKind::Replaced, path));
         EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "close"}));
-        if (swapIn == other)
+        if (swapIn == other) {
             EXPECT_EQ(readFile(path), otherBytes);
+        }
     }
 }
 
@@ -183,9 +203,10 @@ TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
     const auto path = folder.file("huge.zst");
     writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0x00, 0x00}));
     std::filesystem::resize_file(path, (4ull << 30) + 1);
-    EXPECT_EQ(*readMoney(path), 1000);
-    EXPECT_EQ(writeMoney(path, 1234), std::nullopt);
-    EXPECT_EQ(*readMoney(path), 0x000004D2);
+    std::int32_t stored = 0;
+    EXPECT_EQ(*openMoney(path, stored), 1000);
+    EXPECT_EQ(saveMoney(path, "1234"), std::nullopt);
+    EXPECT_EQ(*openMoney(path, stored), 1234);
     EXPECT_EQ(std::filesystem::file_size(path), (4ull << 30) + 1);
 }
 

@@ -1,13 +1,10 @@
 #include "money/money_value.h"
 
-#include "typing_cases.h"
-
 #include <type_traits>
 
 #include <gtest/gtest.h>
 
 using namespace purlex;
-using namespace purlex::testing;
 
 TEST(MoneyValue, RejectsOutOfRangeWithoutClampingAndReportsOnlyRealChanges)
 {
@@ -38,62 +35,6 @@ TEST(MoneyAmount, StartsAtZeroWithAnEmptyText)
     EXPECT_EQ(amount.text(), "");
     amount.setValue(0); // no change, so the text is not rewritten
     EXPECT_EQ(amount.text(), "");
-}
-
-namespace {
-
-// Where the character numbered `characters` starts in a UTF-8 text.
-std::size_t byteOffset(const std::string &text, std::size_t characters)
-{
-    std::size_t at = 0;
-    for (; characters > 0 && at < text.size(); --characters)
-        do
-            ++at;
-        while (at < text.size() && (text[at] & 0xC0) == 0x80);
-    return at;
-}
-
-// What one edit does to a single-line text box: `put` goes in at the caret, after `erased`
-// characters before it are taken out; each call is one change of the text.
-void edit(MoneyAmount &amount, std::string_view put, std::size_t erased = 0)
-{
-    std::string text = amount.text();
-    const std::size_t caret = amount.caret() - erased;
-    const std::size_t at = byteOffset(text, caret);
-    text.replace(at, byteOffset(text, amount.caret()) - at, put);
-    amount.setText(std::move(text), caret + characterCount(put));
-}
-
-void typeKeys(MoneyAmount &amount, std::string_view keys)
-{
-    for (std::size_t at = 0; at < keys.size(); ++at)
-        edit(amount, keys.substr(at, 1));
-}
-
-} // namespace
-
-TEST(MoneyAmount, SyncRules)
-{
-    for (const auto &row : TypingCases) {
-        SCOPED_TRACE(row.name);
-        MoneyAmount amount;
-        amount.setValue(static_cast<std::int16_t>(row.start));
-        if (row.replace) {
-            amount.setText("", 0); // the whole text selected and taken out, which changes no value
-            typeKeys(amount, row.replace);
-        }
-        if (row.caret >= 0)
-            amount.setCaret(static_cast<std::size_t>(row.caret));
-        for (int i = 0; i < row.erase && amount.caret() > 0; ++i)
-            edit(amount, "", 1);
-        typeKeys(amount, row.typed);
-        if (row.pasted)
-            edit(amount, row.pasted);
-        EXPECT_EQ(amount.value(), row.value);
-        EXPECT_EQ(amount.text(), row.text);
-        EXPECT_EQ(amount.caret(), static_cast<std::size_t>(row.caretAfter));
-        EXPECT_EQ(moneyToSave(amount.text()).value_or(-1), row.saved);
-    }
 }
 
 TEST(MoneyAmount, ValueChangesRewriteTheTextOnlyWhenItDiffers)
@@ -144,34 +85,6 @@ TEST(MoneyAmount, CaretsCountCharacters)
 
     amount.setText("\U0001D4B6", 9); // a caret past the end is at the end
     EXPECT_EQ(amount.caret(), 1u);
-}
-
-TEST(MoneyText, FitsFourCharactersCuttingWhatWasPutInLast)
-{
-    const struct {
-        const char *name;
-        const char *text;
-        std::size_t caret;
-        const char *fitted; // nullptr: fits as it is
-        std::size_t caretAfter;
-    } cases[] = {
-        {"four fit", "1234", 4, nullptr, 4},
-        {"four wide characters fit", "\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2", 4, nullptr, 4},
-        {"a fifth key at the end", "12345", 5, "1234", 4},
-        {"a fifth key in the middle", "12534", 3, "1234", 2},
-        {"a paste cut between characters", "1\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3", 5,
-         "1\U0001D7D0\U0001D7D1\U0001D7D2", 4},
-        {"too long with the caret after one", "123456", 1, "2345", 0},
-        {"direction marks dropped, the caret kept before the 2", "\u202E1\u200E2", 3, "12", 1},
-    };
-    for (const auto &row : cases) {
-        SCOPED_TRACE(row.name);
-        std::string text = row.text;
-        std::size_t caret = row.caret;
-        EXPECT_EQ(fitMoneyText(text, caret), row.fitted != nullptr);
-        EXPECT_EQ(text, row.fitted ? row.fitted : row.text);
-        EXPECT_EQ(caret, row.caretAfter);
-    }
 }
 
 TEST(MoneyAmount, CaretAfterARewriteKeepsItsDistanceFromTheEnd)

@@ -4,7 +4,7 @@
 #include "money/money_field.h"
 
 #include "failure_printer.h"
-#include "money_commands.h"
+#include "money/commands.h"
 #include "save_state_file.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,9 @@ protected:
 TEST_F(PermissionTest, ReadOnlySaveStateOpensButIsNotWritten)
 {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_EQ(*readMoney(path), 1000);
-    EXPECT_EQ(writeMoney(path, 1234),
+    std::int32_t stored = 0;
+    EXPECT_EQ(*openMoney(path, stored), 1000);
+    EXPECT_EQ(saveMoney(path, "1234"),
               Failure(FailureKind::AccessDenied, path, MissingRights{false, true}));
     EXPECT_EQ(readFile(path), original);
 }
@@ -59,9 +60,10 @@ TEST_F(PermissionTest, TheRightThatIsMissingIsNamed)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
-        const auto read = readMoney(path);
+        std::int32_t stored = 0;
+        const auto read = openMoney(path, stored);
         EXPECT_EQ(read ? std::nullopt : std::optional(read.failure()), row.open);
-        EXPECT_EQ(writeMoney(path, 1234), row.save);
+        EXPECT_EQ(saveMoney(path, "1234"), row.save);
         chmod(path.c_str(), 0600);
         EXPECT_EQ(readFile(path), original);
     }
@@ -71,10 +73,10 @@ TEST_F(PermissionTest, SavingInAnUnwritableFolderWorksInPlace)
 {
     // Writing in place needs no new file beside the save state.
     ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_EQ(writeMoney(path, 1234), std::nullopt);
+    EXPECT_EQ(saveMoney(path, "1234"), std::nullopt);
     chmod(folder.path().c_str(), 0755);
     auto expected = original;
-    expected[MoneyFieldOffset] = 0xD2;
-    expected[MoneyFieldOffset + 1] = 0x04;
+    expected[FieldOffset] = 0xD2;
+    expected[FieldOffset + 1] = 0x04;
     EXPECT_EQ(readFile(path), expected);
 }

@@ -2,6 +2,8 @@
 
 // Real save-state files in a temporary folder that goes away with the fixture.
 
+#include "money/money_field.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -23,6 +25,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Where the money field starts, as an index into a file's bytes.
+inline constexpr auto FieldOffset = static_cast<std::size_t>(MoneyFieldOffset);
 
 // Size of a typical save state, comfortably past the money field.
 inline constexpr std::size_t SaveStateSize = 270 * 1024;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The system's error codes that the fault tables use, named once for each platform: errno on
-// Linux (system_errors_posix.cpp), GetLastError() on Windows (system_errors_windows.cpp).
+// Linux (system_errors_posix.cpp), GetLastError() on Windows (system_errors_win32.cpp).
 
 #include <string>
 #include <vector>

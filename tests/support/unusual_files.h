@@ -2,7 +2,7 @@
 
 // What is no regular file on this platform, for the rows of tests that must refuse it, and the
 // few other ways the platforms differ for the tests: each has its own (unusual_files_posix.cpp,
-// unusual_files_windows.cpp).
+// unusual_files_win32.cpp).
 
 #include "runtime/file_system.h"
 

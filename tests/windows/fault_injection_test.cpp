@@ -17,8 +17,6 @@ using namespace purlex::testing;
 
 namespace {
 
-constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
-
 struct Harness {
     TemporaryFolder folder;
     ScriptedFilePrompt files;

@@ -39,8 +39,6 @@ using purlex::FailureKind;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
-
 // One main window with its stand-ins and a folder of real save states.
 struct Harness : WindowWithStandIns {
     TemporaryFolder folder;

@@ -1,4 +1,4 @@
-#include "runtime/conversions.h"
+#include "money/conversions.h"
 
 #include <charconv>
 #include <cmath>

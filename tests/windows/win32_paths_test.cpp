@@ -18,8 +18,6 @@ using namespace purlex::testing;
 
 namespace {
 
-constexpr auto FieldOffset = static_cast<std::size_t>(purlex::MoneyFieldOffset);
-
 struct Harness {
     TemporaryFolder folder;
     ScriptedFilePrompt files;
@@ -120,4 +118,4 @@ void WindowsPathsTest::whatWindowsRefusesIsTold()
 }
 
 QTEST_MAIN(WindowsPathsTest)
-#include "windows_paths_test.moc"
+#include "win32_paths_test.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+// Open and Save, the program's two commands on a save state, as the window runs them and the
+// tests call them. Each opens the file, reads or writes the money field and closes the file
+// before it returns; neither shows anything. Each gives what it found, or the failure that
+// stopped it, for the window to show.
+
+#include "runtime/failure.h"
+#include "runtime/file_system.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace purlex {
+
+// Open: reads the money field of the save state at `path` into `stored`, and gives the amount it
+// holds. `stored` keeps its value when the field cannot be read. A value outside the money range
+// is still read into `stored`, but is no amount: the failure AmountOutOfRange, with that value.
+Result<std::int16_t> openMoney(const std::filesystem::path &path, std::int32_t &stored,
+                               FileSystem &system = systemFileSystem());
+
+// Save: writes the amount that `text` asks for, as the money rules read it (its leading number,
+// rounded), into the money field of the save state at `path`. An amount outside the money range
+// is refused before the file is opened.
+std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_view text,
+                                 FileSystem &system = systemFileSystem());
+
+// Whether Save, which goes to the file last chosen, still writes into a file that Open refused
+// with this failure: true where the file is there and long enough for the field.
+bool saveStillWritesAfter(const Failure &openFailure);
+
+} // namespace purlex

@@ -1,0 +1,70 @@
+#pragma once
+
+// The money text between the user and the money rules. Whatever reaches the box (typed, pasted,
+// put in by an input method or a screen reader) comes through here: the box keeps 4 whole
+// characters of it with the caret between the same characters as before, the rules read it with
+// a digit, sign or blank of any script as the plain one, and a message quotes it, or a file name,
+// with the characters that would act unseen shown by their code.
+
+#include <QString>
+#include <QValidator>
+
+#include <cstddef>
+#include <string>
+
+class QLineEdit;
+namespace purlex {
+class MoneyAmount;
+}
+
+namespace MoneyText {
+
+// The characters the box holds at most.
+inline constexpr std::size_t Length = 4;
+
+// What the money rules read in a text the box shows: a digit of any script is that digit, a
+// minus sign or decimal point of any script is one, every white space is a blank, and invisible
+// marks and marks drawn onto another character are not there. UTF-8.
+std::string plain(const QString &shown);
+
+// How the box takes an edit that left `text`, with the cursor at `cursor` (in the UTF-16 units a
+// box counts).
+enum class Taken {
+    AsIs,
+    Fitted,  // `text` and `cursor` were changed to what the box keeps
+    Refused, // nothing of the edit fits: the box refuses it, as a full box refuses a key
+};
+// The marks that set the direction of text (U+200E, U+200F, U+061C, U+202A..U+202E,
+// U+2066..U+2069) are dropped: they would show the digits in another order than the one Save
+// reads. A text still longer than Length is cut as a text box cuts what is typed or pasted into
+// it: what does not fit is the end of what was put in, just before the cursor. An edit that
+// would leave half of a character is refused, and so is one of which nothing fits, where the box
+// can undo it (`undoable`); `before` is the text before the edit. A text set whole is only cut.
+Taken take(QString &text, int &cursor, const QString &before, bool undoable);
+
+// Characters, as the rules count them, before a cursor in UTF-16 units, and back.
+std::size_t charactersBefore(const QString &text, int cursor);
+int cursorAfter(const QString &text, std::size_t characters);
+
+// A name or a typed text as a message quotes it: set apart from the sentence, so that
+// right-to-left marks inside it cannot reverse the sentence, and with the characters that would
+// act on the text around them or not show at all (controls, line breaks, direction controls,
+// invisible format characters) shown as <U+XXXX>: a name holding U+202E would otherwise show
+// "x<U+202E>gpj.zst" as "xtsz.jpg", and one holding line breaks could fake a sentence.
+QString quoted(const QString &text);
+
+} // namespace MoneyText
+
+// Keeps a box to what MoneyText::take() lets it hold, however text comes in. (A box's own
+// maximum length counts UTF-16 units, and would cut a character in half.)
+class MoneyTextLimit final : public QValidator {
+public:
+    // `amount` holds the text the box showed before each edit.
+    MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    const QLineEdit *box_;
+    const purlex::MoneyAmount &amount_;
+};
