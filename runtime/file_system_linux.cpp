@@ -1,3 +1,6 @@
+// The file system calls on Linux. statx() and AT_EMPTY_PATH are Linux's own; the rest is POSIX,
+// so a port to another POSIX system needs another look() and status() (fstatat and fstat).
+
 #include "runtime/file_system.h"
 
 #include <cerrno>

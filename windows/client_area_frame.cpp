@@ -1,11 +1,7 @@
 #include "windows/client_area_frame.h"
 
-#include "windows/designed_size.h"
-
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QWindow>
 
 namespace {
 
@@ -45,33 +41,7 @@ void ClientAreaFrame::resizeEvent(QResizeEvent *)
                    .darker(170);
         rim_ = top.lighter(140);
     }
-    matchWindowFrame();
-}
-
-// Qt's own Wayland frame keeps its light border around a maximized window, which would ring the
-// surround. The frame takes its colours from the application's palette as it is made, so while
-// the window is maximized its frame is made again in the surround's colour, and once more in
-// the usual colours after.
-void ClientAreaFrame::matchWindowFrame()
-{
-    QWindow *handle = window()->windowHandle();
-    const bool maximized = mat_.isValid() && (window()->windowState() & LargeWindowStates) ==
-                                                 Qt::WindowMaximized; // full screen has no frame
-    if (!handle || maximized == frameMatched_ || (maximized && !qtDrawsFrame(window())))
-        return;
-    frameMatched_ = maximized;
-    const QPalette usual = QGuiApplication::palette();
-    if (maximized) {
-        QPalette matched = usual;
-        matched.setColor(QPalette::Window, mat_);
-        matched.setColor(QPalette::WindowText, usual.color(QPalette::Window)); // title and buttons
-        QGuiApplication::setPalette(matched);
-    }
-    const Qt::WindowFlags flags = handle->flags();
-    handle->setFlags(flags | Qt::FramelessWindowHint);
-    handle->setFlags(flags);
-    if (maximized)
-        QGuiApplication::setPalette(usual);
+    frameColour_.follow(window(), mat_);
 }
 
 void ClientAreaFrame::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 // the desktop gives the window more room (see designed_size.h), the client area stays one unit
 // at its own layout, centred by this frame's layout, with a quiet surround filling the rest.
 
+#include "workarounds/maximized_frame_colour.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -20,10 +22,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void matchWindowFrame();
-
     QWidget *client_;
     QColor mat_;
     QColor rim_;
-    bool frameMatched_ = false;
+    MaximizedFrameColour frameColour_;
 };

@@ -1,6 +1,6 @@
 #include "windows/common_dialog.h"
 
-#include "windows/local_path.h"
+#include "workarounds/exact_paths.h"
 #include "windows/user_prompts.h"
 
 QString CommonDialog::fileName() const { return shownName(localPath_); }

@@ -2,7 +2,7 @@
 
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
-#include "windows/designed_size.h"
+#include "workarounds/compositor_size.h"
 #include "windows/twips.h"
 
 #include <QPushButton>

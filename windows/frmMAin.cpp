@@ -3,16 +3,18 @@
 #include "money/commands.h"
 #include "money/money_value.h"
 #include "runtime/failure.h"
-#include "windows/accessible_controls.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
-#include "windows/designed_size.h"
+#include "workarounds/compositor_size.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
-#include "windows/local_path.h"
+#include "workarounds/exact_paths.h"
 #include "windows/money_scroll_bar.h"
 #include "windows/money_text.h"
 #include "windows/twips.h"
+#include "workarounds/accessible_line_edits.h"
+#include "workarounds/accessible_menu_items.h"
+#include "workarounds/selection_after_focus.h"
 #include "windows/user_prompts.h"
 
 #include <QApplication>
@@ -115,7 +117,9 @@ frmMAin::~frmMAin() = default;
 
 void frmMAin::createControls()
 {
-    installAccessibleControls(); // before the controls it serves, which may be announced at once
+    // Before the controls they serve, which may be announced at once.
+    installAccessibleLineEdits();
+    installAccessibleMenuItems();
     auto *client = new BackgroundPicture(QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), this);
     client->setAccessibleName(tr("Night scene"));
     client->setAccessibleDescription(

@@ -37,10 +37,16 @@ public:
     void showFailure(QWidget *, const QString &message) override { shown << message; }
 };
 
-// A main window whose file prompt and messages are the stand-ins above.
+// A main window whose file prompt and messages are the stand-ins above, on the real file system
+// or on the one given.
 struct WindowWithStandIns {
+    explicit WindowWithStandIns(purlex::FileSystem &system = purlex::systemFileSystem())
+        : window(files, messages, about, system)
+    {
+    }
+
     ScriptedFilePrompt files;
     RecordingMessageSink messages;
     AboutInstance about;
-    frmMAin window{files, messages, about};
+    frmMAin window;
 };

@@ -17,17 +17,17 @@ using namespace purlex::testing;
 
 namespace {
 
-struct Harness {
-    TemporaryFolder folder;
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
+// Made before the window that uses it.
+struct FaultySystem {
     FaultyFileSystem system;
-    frmMAin window{files, messages, about, system};
+};
+
+struct Harness : FaultySystem, WindowWithStandIns {
+    TemporaryFolder folder;
     std::string path = folder.file("game.zst");
     std::vector<std::uint8_t> original = saveStateBytes(SaveStateSize, {0xF4, 0x01, 0x00, 0x00});
 
-    Harness()
+    Harness() : WindowWithStandIns(system)
     {
         writeFile(path, original);
         open();

@@ -18,12 +18,8 @@ using namespace purlex::testing;
 
 namespace {
 
-struct Harness {
+struct Harness : WindowWithStandIns {
     TemporaryFolder folder;
-    ScriptedFilePrompt files;
-    RecordingMessageSink messages;
-    AboutInstance about;
-    frmMAin window{files, messages, about};
 
     // A save state holding `money`, named `name` in the folder; the name as Qt's dialog gives it.
     QString saveState(const std::wstring &name, std::uint8_t money)

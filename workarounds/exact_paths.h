@@ -1,10 +1,15 @@
 #pragma once
 
+// Answers how Qt 6.4 names files: as text, taking every name on Linux to be UTF-8
+// (QFile::decodeName, QUrl::toLocalFile), so that a name that is not UTF-8 loses bytes on the way.
+// It may go when main_window_test's namesThatAreNotUtf8OpenTheFileChosen and
+// dropOpensOneLocalFile pass with Qt's own names and QUrl::toLocalFile().
+//
 // A file is opened by its exact path: its bytes on Linux, its UTF-16 name on Windows. Qt shows
 // names as text, and on Linux a name that is not UTF-8 loses bytes on the way ("\xFF" shows as
 // U+FFFD), so these turn what the user chose back into the path of the file that was shown, and
-// never into that of another file. Each platform has its own (local_path_posix.cpp,
-// local_path_windows.cpp); the build takes one.
+// never into that of another file. Each platform has its own (exact_paths_posix.cpp,
+// exact_paths_win32.cpp); the build takes one.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "windows/local_path.h"
+#include "workarounds/exact_paths.h"
 
 #include <QUrl>
 

@@ -1,5 +1,12 @@
 #pragma once
 
+// Answers how Wayland compositors and Qt 6.4's Wayland plugin size windows: Qt's own title bar
+// offers maximize whatever a window's size limits, and weston 10 and mutter 43 end a client that
+// does not take the size they give it; kwin 5.27 sends its full-screen size while the fixed size
+// holds, and Qt then keeps the small one; a message box fixes its size again on every layout.
+// It may go when wayland_window_test, kwin_desktop_test and mutter_desktop_test pass with
+// keepDesignedSize() reduced to a layout of fixed size.
+//
 // Every top-level window of the program (the main window, About and the message boxes) has a
 // designed size: the one its layout asks for, or a message box's own fit to its text. The window
 // keeps that size, except where a desktop insists on a larger one: maximized or full screen, and

@@ -1,4 +1,4 @@
-#include "windows/settings_out_of_reach.h"
+#include "workarounds/settings_out_of_reach.h"
 
 #include <windows.h>
 

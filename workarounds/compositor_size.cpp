@@ -1,4 +1,4 @@
-#include "windows/designed_size.h"
+#include "workarounds/compositor_size.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,0 +1,21 @@
+#pragma once
+
+// Answers how Qt 6.4's message box (QMessageBox) takes a long plain text, such as a path of
+// hundreds of characters: it wraps the text at spaces only, so a long name runs past the box's
+// right edge, and it grows as wide as a small screen and taller than it.
+// It may go when failure_box_test passes with a plain QMessageBox and the message as it is.
+
+#include <QString>
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+// The message as the box shows it, with a place to wrap after each slash and within every long
+// run of characters.
+QString breakableText(const QString &message);
+
+// A message box that takes the room there is on its screen, wrapping its text to it, and stays
+// on the screen.
+std::unique_ptr<QMessageBox> screenFittingMessageBox(QWidget *parent);
