@@ -1,7 +1,7 @@
 # Fills FOLDER with PROGRAM, its PLUGINS ("subfolder|file" pairs), every DLL that these load
 # and that lies in one of the SEARCH folders (read from their imports with OBJDUMP, as
-# windeployqt does; the rest are Windows' own), README and LICENSE, strips the libraries' debug
-# sections with STRIP, then zips it as ZIP.
+# windeployqt does; the rest are Windows' own) and the TEXTS ("name|file" pairs), strips the
+# libraries with STRIP, then zips it as ZIP.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -47,15 +47,19 @@ while(pending)
     endforeach()
 endwhile()
 
-# Debian's MinGW runtime keeps its debug sections, which the user has no use for.
+# Debian's MinGW runtime keeps its debug sections, and Qt's libraries their symbol tables, which
+# the user has no use for: what Windows links by is each library's table of exports.
 file(GLOB copied ${FOLDER}/*.dll ${FOLDER}/*/*.dll)
-execute_process(COMMAND ${STRIP} --strip-debug ${copied} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${STRIP} --strip-all ${copied} COMMAND_ERROR_IS_FATAL ANY)
 
 # Windows' own editor shows bare line feeds well today, but older ones run the lines together.
-foreach(text README LICENSE)
-    file(READ ${${text}} content)
+foreach(text IN LISTS TEXTS)
+    string(REPLACE "|" ";" text "${text}")
+    list(GET text 0 name)
+    list(GET text 1 file)
+    file(READ ${file} content)
     string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${FOLDER}/${text}.txt "${content}")
+    file(WRITE ${FOLDER}/${name} "${content}")
 endforeach()
 
 get_filename_component(parent ${FOLDER} DIRECTORY)
