@@ -2,7 +2,11 @@
 
 #include "workarounds/compositor_size.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -10,13 +14,20 @@
 #include <QScreen>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace {
 
 // A warning that fits on the screen. Qt's box grows as wide as a small screen, and taller than
 // it, for a long file name; this one takes the room there is, wrapping the text to it.
 class FailureBox final : public QMessageBox {
 public:
-    explicit FailureBox(QWidget *parent) : QMessageBox(parent) { keepDesignedSize(this); }
+    FailureBox(QWidget *parent, QString copied) : QMessageBox(parent), copied_(std::move(copied))
+    {
+        keepDesignedSize(this);
+        // The text is copied whole with Ctrl+C, never a selection of the shown text.
+        setTextInteractionFlags(Qt::NoTextInteraction);
+    }
 
     QSize sizeHint() const override { return designed_.isValid() ? designed_ : QMessageBox::sizeHint(); }
 
@@ -33,6 +44,29 @@ protected:
     {
         QMessageBox::showEvent(event);
         fitScreen();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange) // the style gives the text its own flags again
+            setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->matches(QKeySequence::Copy))
+            return QMessageBox::keyPressEvent(event);
+#ifdef Q_OS_WIN
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString buttonsText;
+        for (const QAbstractButton *button : buttons())
+            buttonsText += button->text() + QStringLiteral("   ");
+        QGuiApplication::clipboard()->setText(rule + windowTitle() + u'\n' + rule + copied_ + u'\n'
+                                              + rule + buttonsText + u'\n' + rule);
+#else
+        QGuiApplication::clipboard()->setText(copied_);
+#endif
     }
 
 private:
@@ -71,6 +105,7 @@ private:
              + QPoint(area.width() - designed_.width(), area.height() - designed_.height()) / 2);
     }
 
+    QString copied_;
     QSize designed_;
     bool shrinking_ = false;
 };
@@ -100,7 +135,7 @@ QString breakableText(const QString &message)
     return shown;
 }
 
-std::unique_ptr<QMessageBox> screenFittingMessageBox(QWidget *parent)
+std::unique_ptr<QMessageBox> screenFittingMessageBox(QWidget *parent, const QString &copied)
 {
-    return std::make_unique<FailureBox>(parent);
+    return std::make_unique<FailureBox>(parent, copied);
 }

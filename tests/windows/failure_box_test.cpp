@@ -1,8 +1,11 @@
 // The message box that tells a failure: however long the file name in it, the box stays on the
-// screen (800 x 800 on the offscreen platform) and shows every line of its text.
+// screen (800 x 800 on the offscreen platform) and shows every line of its text; Ctrl+C copies
+// that text as it reads, never with what only steers how it is laid out.
 
 #include "windows/dialog_prompts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -12,10 +15,13 @@ class FailureBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Purlex")); }
     void theWholeTextFitsOnTheScreen_data();
     void theWholeTextFitsOnTheScreen();
     void longRunsGetBreaksBetweenCharacters_data();
     void longRunsGetBreaksBetweenCharacters();
+    void ctrlCCopiesTheTextAsItReads_data();
+    void ctrlCCopiesTheTextAsItReads();
 };
 
 void FailureBoxTest::theWholeTextFitsOnTheScreen_data()
@@ -91,6 +97,51 @@ void FailureBoxTest::longRunsGetBreaksBetweenCharacters()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(failureBox(nullptr, message)->text(), shown);
+}
+
+void FailureBoxTest::ctrlCCopiesTheTextAsItReads_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("copied");
+    // A path long enough to wrap, set apart from the sentence as the failure messages set names.
+    const QString path = QStringLiteral(u"C:\\Users\\J\u00FCrgen\\Saved Games\\") + QString(40, u'x')
+                         + QStringLiteral("\\game.zs1");
+    QTest::newRow("a long Windows path")
+        << QStringLiteral(u"The save state \u2068%1\u2069 could not be opened because it does not "
+                          u"exist.").arg(path)
+        << QStringLiteral(u"The save state C:\\Users\\J\u00FCrgen\\Saved Games\\xxxxxxxxxxxxxxxxxxxx"
+                          u"xxxxxxxxxxxxxxxxxxxx\\game.zs1 could not be opened because it does not "
+                          u"exist.");
+    QTest::newRow("a name from right to left, and a typed amount")
+        << QStringLiteral(u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999.")
+        << QStringLiteral(u"Nothing was saved: the amount \"-5\" lies outside 0 to 9999.");
+    QTest::newRow("a name's own invisible characters, as the box shows them")
+        << QStringLiteral(u"The save state \u2068/s/\u05E9<U+200B><U+2069>.zst\u2069 could not be "
+                          u"opened because it does not exist.")
+        << QStringLiteral(u"The save state /s/\u05E9<U+200B><U+2069>.zst could not be opened because "
+                          u"it does not exist.");
+}
+
+void FailureBoxTest::ctrlCCopiesTheTextAsItReads()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, copied);
+    const auto box = failureBox(nullptr, message);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
+#ifdef Q_OS_WIN
+    // Between the title and the buttons, as Windows' own boxes copy theirs.
+    const QString rule = QStringLiteral("---------------------------\n");
+    copied = rule + QStringLiteral("Purlex\n") + rule + copied + u'\n' + rule
+             + QStringLiteral("OK   \n") + rule;
+#endif
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    // Nor can a part be selected and copied with its places to wrap.
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->textInteractionFlags(), Qt::TextInteractionFlags(Qt::NoTextInteraction));
 }
 
 QTEST_MAIN(FailureBoxTest)
