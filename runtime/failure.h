@@ -28,6 +28,8 @@ enum class FailureKind {
     WrittenMeanwhile,   // another program wrote other bytes into the field during a write; they stay
     AmbiguousName,      // a chosen name that more than one file on disk displays as
     AmountOutOfRange,   // figure: Amount
+    ShortcutToNoFile,   // a Windows shortcut that leads to no file: a place of the shell's only
+    ShortcutCircle,     // a Windows shortcut that leads to shortcuts in turn, round or too deep
 };
 
 struct FileSize {

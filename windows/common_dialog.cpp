@@ -1,7 +1,8 @@
 #include "windows/common_dialog.h"
 
-#include "workarounds/exact_paths.h"
+#include "windows/shortcuts.h"
 #include "windows/user_prompts.h"
+#include "workarounds/exact_paths.h"
 
 QString CommonDialog::fileName() const { return shownName(localPath_); }
 
@@ -27,11 +28,19 @@ std::optional<QString> CommonDialog::showOpen(QWidget *parent)
     return prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
 }
 
-bool CommonDialog::choose(const QString &chosen)
+std::optional<purlex::Failure> CommonDialog::choose(const QString &chosen)
 {
     const std::optional<std::filesystem::path> path = localPathOfChosenName(chosen);
     if (!path)
-        return false;
-    localPath_ = *path;
-    return true;
+        return purlex::Failure(purlex::FailureKind::AmbiguousName, pathOfShownName(chosen));
+    return choosePath(*path);
+}
+
+std::optional<purlex::Failure> CommonDialog::choosePath(const std::filesystem::path &path)
+{
+    const purlex::Result<std::filesystem::path> file = followShortcuts(path);
+    if (!file)
+        return file.failure();
+    localPath_ = *file;
+    return std::nullopt;
 }

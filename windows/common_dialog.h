@@ -3,6 +3,8 @@
 // The main window's file dialog component: it holds a filter in the "description|pattern" form
 // and remembers the file last chosen.
 
+#include "runtime/failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +29,12 @@ public:
 
     // Modal. The name the user chose, or nothing when they cancel.
     std::optional<QString> showOpen(QWidget *parent);
-    // Keeps the file a chosen name shows. False, keeping the file chosen before, when more than
-    // one file shows as that name.
-    bool choose(const QString &chosen);
+    // Keeps the file a chosen name shows, or the file a chosen shortcut leads to. The failure,
+    // keeping the file chosen before, when more than one file shows as that name, or when the
+    // shortcut leads to no file.
+    std::optional<purlex::Failure> choose(const QString &chosen);
+    // The same for a file given by its path, such as one dropped.
+    std::optional<purlex::Failure> choosePath(const std::filesystem::path &path);
 
     // "Text (*.a)|*.a|Other|*.b;*.c" as Qt's name filters.
     static QStringList nameFilters(const QString &filter);

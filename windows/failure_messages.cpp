@@ -5,6 +5,7 @@
 #include "money/money_value.h"
 #include "runtime/failure.h"
 #include "windows/money_text.h"
+#include "windows/shortcuts.h"
 
 #include <QDir>
 
@@ -69,6 +70,22 @@ QString notChosen(const QString &name)
                                "this name, so it is not clear which one was chosen. Rename one "
                                "of them and open it again.")
         .arg(name);
+}
+
+// A chosen name that stands for no file that can be opened: the one chosen before stays chosen.
+QString notChosen(FailureKind kind, const QString &name)
+{
+    switch (kind) {
+    case FailureKind::ShortcutToNoFile:
+        return FailureMessages::tr("The shortcut %1 was not followed: it leads to no file.")
+            .arg(name);
+    case FailureKind::ShortcutCircle:
+        return FailureMessages::tr("The shortcut %1 was not followed: it leads only to other "
+                                   "shortcuts, in a circle or more than %2 in turn.")
+            .arg(name, number(MostShortcutsInTurn));
+    default:
+        return notChosen(name);
+    }
 }
 
 QString forOpen(const purlex::Failure &failure, const QString &name)
@@ -179,9 +196,11 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                                    "now.")
             .arg(name);
     case FailureKind::AmbiguousName:
+    case FailureKind::ShortcutToNoFile:
+    case FailureKind::ShortcutCircle:
         break;
     }
-    return notChosen(name);
+    return notChosen(failure.kind(), name);
 }
 
 } // namespace
@@ -190,8 +209,14 @@ QString FailureMessages::forFailure(Command command, const purlex::Failure &fail
                                     const QString &file, const QString &text)
 {
     const QString name = MoneyText::quoted(QDir::toNativeSeparators(file));
-    if (failure.kind() == FailureKind::AmbiguousName)
-        return notChosen(name);
+    switch (failure.kind()) {
+    case FailureKind::AmbiguousName:
+    case FailureKind::ShortcutToNoFile:
+    case FailureKind::ShortcutCircle:
+        return notChosen(failure.kind(), name);
+    default:
+        break;
+    }
     if (command == Command::Save)
         return forSave(failure, name, text);
     // The file stays chosen, and Save goes to it even so.

@@ -247,10 +247,8 @@ void frmMAin::open_Click()
     const std::optional<QString> chosen = dlgMain.showOpen(this);
     if (!chosen)
         return; // cancelled: nothing is opened, changed or said
-    if (!dlgMain.choose(*chosen))
-        return tell(Command::Open,
-                    Failure(FailureKind::AmbiguousName, pathOfShownName(*chosen)),
-                    *chosen);
+    if (const std::optional<Failure> failure = dlgMain.choose(*chosen))
+        return tell(Command::Open, *failure, *chosen);
     loadChosenFile();
 }
 
@@ -306,7 +304,8 @@ void frmMAin::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            dlgMain.setLocalPath(path);
+            if (const std::optional<Failure> failure = dlgMain.choosePath(path))
+                return tell(Command::Open, *failure, shownName(path));
             loadChosenFile();
         },
         Qt::QueuedConnection);

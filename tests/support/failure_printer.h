@@ -14,7 +14,8 @@ inline void PrintTo(const Failure &failure, std::ostream *out)
     static const char *const kinds[] = {
         "NoFileName", "NotFound",    "NotRegularFile", "AccessDenied",     "ReadOnlyVolume",
         "Replaced",   "CannotOpen",  "TooShort",       "IoFailed",         "NotVerified",
-        "NotUndone",  "ChangedMeanwhile", "WrittenMeanwhile", "AmbiguousName", "AmountOutOfRange"};
+        "NotUndone",  "ChangedMeanwhile", "WrittenMeanwhile", "AmbiguousName", "AmountOutOfRange",
+        "ShortcutToNoFile", "ShortcutCircle"};
     static const char *const held[] = {"old", "new", "neither", "unknown"};
     *out << kinds[static_cast<int>(failure.kind())] << " " << failure.file() << " ";
     std::visit(

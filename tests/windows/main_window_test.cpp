@@ -897,6 +897,11 @@ const MessageCase MessageCases[] = {
     {"save: a name more than one file shows", Save, Failure(K::AmbiguousName),
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
+    {"open: a shortcut to no file", Open, Failure(K::ShortcutToNoFile),
+     u"The shortcut NAME was not followed: it leads to no file."},
+    {"open: shortcuts in a circle", Open, Failure(K::ShortcutCircle),
+     u"The shortcut NAME was not followed: it leads only to other shortcuts, in a circle or more "
+     u"than 8 in turn."},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The window on Windows: a name chosen in any script opens that file and no other, and Save
-// writes only there; what Windows refuses is told in its own words.
+// writes only there; a shortcut chosen or dropped opens the file it leads to, and one that leads
+// nowhere is told; what Windows refuses is told in its own words.
 
 #include "money/money_field.h"
 #include "save_state_file.h"
@@ -7,12 +8,22 @@
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 #include <windows.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 using namespace purlex::testing;
 
@@ -33,9 +44,38 @@ struct Harness : WindowWithStandIns {
     {
         return readFile(folder.path() / name)[FieldOffset];
     }
+
+    // A shortcut in the folder to `target` there, saved as the shell saves one; to the Control
+    // Panel, which is no file, where `target` is empty.
+    void shortcut(const std::wstring &name, const std::wstring &target)
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        IShellLinkW *link = nullptr;
+        QVERIFY(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IShellLinkW, reinterpret_cast<void **>(&link))));
+        if (target.empty()) {
+            PIDLIST_ABSOLUTE panel = nullptr;
+            QVERIFY(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_CONTROLS, &panel)));
+            link->SetIDList(panel);
+            CoTaskMemFree(panel);
+        } else {
+            link->SetPath((folder.path() / target).c_str());
+        }
+        IPersistFile *file = nullptr;
+        QVERIFY(SUCCEEDED(
+            link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file))));
+        QVERIFY(SUCCEEDED(file->Save((folder.path() / name).c_str(), TRUE)));
+        file->Release();
+        link->Release();
+        CoUninitialize();
+    }
 };
 
+using Shortcuts = std::vector<std::pair<std::wstring, std::wstring>>; // name, target
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shortcuts)
 
 class WindowsPathsTest : public QObject {
     Q_OBJECT
@@ -45,6 +85,9 @@ private slots:
     void aNameInAnyScriptOpensThatFile();
     void whatWindowsRefusesIsTold_data();
     void whatWindowsRefusesIsTold();
+    void aShortcutOpensTheFileItLeadsTo_data();
+    void aShortcutOpensTheFileItLeadsTo();
+    void aDroppedShortcutOpensTheFileItLeadsTo();
 };
 
 void WindowsPathsTest::aNameInAnyScriptOpensThatFile_data()
@@ -111,6 +154,88 @@ void WindowsPathsTest::whatWindowsRefusesIsTold()
         CloseHandle(other);
     QCOMPARE(h.messages.shown.size(), 1);
     QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
+}
+
+void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo_data()
+{
+    QTest::addColumn<Shortcuts>("shortcuts"); // the first is the one chosen
+    QTest::addColumn<QString>("message");     // FOLDER: the test's folder; none: it opens
+    QTest::newRow("to a save state") << Shortcuts{{L"short.zst.lnk", L"game.zs1"}} << QString();
+    QTest::newRow("to a shortcut to a save state")
+        << Shortcuts{{L"first.lnk", L"second.lnk"}, {L"second.lnk", L"game.zs1"}} << QString();
+    QTest::newRow("named in another script")
+        << Shortcuts{{L"\u30B2\u30FC\u30E0.lnk", L"game.zs1"}} << QString();
+    QTest::newRow("to a file that is gone")
+        << Shortcuts{{L"gone.lnk", L"gone.zs1"}}
+        << QStringLiteral(u"The save state \u2068FOLDER\\gone.zs1\u2069 could not be opened because "
+                          u"it does not exist.");
+    QTest::newRow("to a folder")
+        << Shortcuts{{L"folder.lnk", L"sub"}}
+        << QStringLiteral(u"\u2068FOLDER\\sub\u2069 was not opened because it is not a regular "
+                          u"file: it is a folder.");
+    QTest::newRow("to no file")
+        << Shortcuts{{L"panel.lnk", L""}}
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\panel.lnk\u2069 was not followed: it leads "
+                          u"to no file.");
+    QTest::newRow("in a circle")
+        << Shortcuts{{L"a.lnk", L"b.lnk"}, {L"b.lnk", L"a.lnk"}}
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\a.lnk\u2069 was not followed: it leads "
+                          u"only to other shortcuts, in a circle or more than 8 in turn.");
+    QTest::newRow("to itself")
+        << Shortcuts{{L"self.lnk", L"self.lnk"}}
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\self.lnk\u2069 was not followed: it leads "
+                          u"only to other shortcuts, in a circle or more than 8 in turn.");
+}
+
+void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo()
+{
+    QFETCH(Shortcuts, shortcuts);
+    QFETCH(QString, message);
+    Harness h;
+    h.saveState(L"game.zs1", 100);
+    std::filesystem::create_directory(h.folder.path() / L"sub");
+    // Made last to first, so that each target is there when its shortcut is made.
+    for (auto shortcut = shortcuts.rbegin(); shortcut != shortcuts.rend(); ++shortcut)
+        h.shortcut(shortcut->first, shortcut->second);
+    const std::filesystem::path chosen = h.folder.path() / shortcuts.front().first;
+    const std::vector<std::uint8_t> link = readFile(chosen);
+    h.files.answers << QString::fromStdWString(chosen.wstring());
+
+    h.window.open_Click();
+    if (!message.isEmpty()) {
+        message.replace(QStringLiteral("FOLDER"),
+                        QString::fromStdWString(h.folder.path().wstring()));
+        QCOMPARE(h.messages.shown, QStringList{message});
+        QCOMPARE(readFile(chosen), link);
+        return;
+    }
+    QCOMPARE(h.messages.shown, QStringList());
+    QCOMPARE(h.window.txtGold->text(), QStringLiteral("100"));
+    h.window.txtGold->setText(QStringLiteral("200"));
+    h.window.Save_Click();
+    QCOMPARE(h.messages.shown, QStringList());
+    QCOMPARE(h.moneyIn(L"game.zs1"), std::uint8_t(200));
+    QCOMPARE(readFile(chosen), link); // the shortcut itself is never written
+}
+
+void WindowsPathsTest::aDroppedShortcutOpensTheFileItLeadsTo()
+{
+    Harness h;
+    h.saveState(L"game.zs1", 100);
+    h.shortcut(L"short.zst.lnk", L"game.zs1");
+    const auto named = [&](const wchar_t *name) {
+        return QString::fromStdWString((h.folder.path() / name).wstring());
+    };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir::fromNativeSeparators(named(L"short.zst.lnk")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&h.window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&h.window, &drop);
+    QTRY_COMPARE(h.window.txtGold->text(), QStringLiteral("100"));
+    QCOMPARE(h.messages.shown, QStringList());
+    QCOMPARE(h.window.dlgMain.fileName(), named(L"game.zs1"));
 }
 
 QTEST_MAIN(WindowsPathsTest)

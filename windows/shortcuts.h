@@ -1,0 +1,19 @@
+#pragma once
+
+// A Windows shortcut (a .lnk file) stands for the file it leads to, wherever Windows shows it:
+// the system's file dialog follows one on Windows, but not under wine, and a dropped one comes
+// as itself. Opening the 720 bytes of the shortcut instead would read, and Save could write, a
+// file the user never meant. Other systems have no such files (shortcuts_posix.cpp).
+
+#include "runtime/failure.h"
+
+#include <filesystem>
+
+// How many shortcuts in turn are followed. The shell copies a shortcut rather than make a
+// shortcut to one, so a few in turn are already rare; more are a circle, or a trap.
+constexpr int MostShortcutsInTurn = 8;
+
+// The file that `path` leads to: `path` itself unless it is a shortcut; a shortcut's target,
+// followed through further shortcuts. A shortcut that leads to no file, or only to shortcuts
+// in a circle or more than a few deep, is a failure about the shortcut chosen.
+purlex::Result<std::filesystem::path> followShortcuts(const std::filesystem::path &path);
