@@ -1,6 +1,6 @@
 #pragma once
 
-// The prompts as the user meets them: Qt's file dialog and a modal message box.
+// The prompts as the user meets them: the platform's file dialog and a modal message box.
 
 #include "windows/user_prompts.h"
 
@@ -8,7 +8,9 @@
 
 class QMessageBox;
 
-// Qt's file dialog, kept from reading or writing any settings of its own.
+// The platform's own file dialog: the system's on Windows (file_prompt_win32.cpp); elsewhere
+// the desktop's, or Qt's where the desktop has none (file_prompt_posix.cpp). Neither reads or
+// keeps settings of Purlex's or Qt's; the build takes one.
 class DialogFilePrompt final : public FilePrompt {
 public:
     std::optional<QString> askFileToOpen(QWidget *parent, const QStringList &nameFilters,

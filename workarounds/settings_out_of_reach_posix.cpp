@@ -2,13 +2,10 @@
 
 #include <QSettings>
 
-// Settings go under a path that can never be a folder: nothing is read and nothing is written.
-// The program keeps no settings, so the paths stay there.
-SettingsOutOfReach::SettingsOutOfReach()
+// Under a path that can never be a folder: nothing is read and nothing is written.
+void keepSettingsOutOfReach()
 {
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
-
-SettingsOutOfReach::~SettingsOutOfReach() = default;

@@ -1,13 +1,15 @@
 """Prints the keys and values that differ between two of wine's registry files (user.reg or
 system.reg), one per line, and exits 1 if there are any. Wine stamps keys with the time it
-writes them, and registers the display's devices again at each start; neither counts.
+writes them, and registers the display's devices again at each start; neither counts, and nor
+do the shell's own Explorer settings, which the system's file dialog keeps for every program.
 Usage: registry_changes.py BEFORE AFTER"""
 
 import re
 import sys
 
-# What wine itself rewrites when a program starts on a display.
-WINES_OWN = re.compile(r'^System\\\\CurrentControlSet\\\\(Enum|Control\\\\(Class|DeviceClasses|Video))\\\\')
+# What wine itself rewrites when a program starts on a display, and the shell's own settings.
+WINES_OWN = re.compile(r'^(System\\\\CurrentControlSet\\\\(Enum|Control\\\\(Class|DeviceClasses|Video))'
+                       r'|Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer)\\\\')
 
 
 def keys(path):

@@ -1,0 +1,39 @@
+#include "windows/dialog_prompts.h"
+
+#include "workarounds/name_only_file_icons.h"
+#include "workarounds/plain_text_dialog_boxes.h"
+#include "workarounds/settings_out_of_reach.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+// The desktop's own dialog where Qt's platform theme for it brings one (the portal, GTK, KDE),
+// and Qt's own where none does. What follows the choice is Qt's way to it on every desktop.
+std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
+                                                       const QStringList &nameFilters,
+                                                       const QString &lastChosen)
+{
+    keepSettingsOutOfReach();
+    // For Qt's own dialog: the boxes it shows take names as plain text, and files are typed by
+    // their names alone.
+    const PlainTextMessageBoxes plainText;
+    NameOnlyIconProvider icons; // outlives the dialog
+    QFileDialog dialog(parent);
+    // Read-only: choosing a save state must not be a way to delete, rename or make files.
+    dialog.setOptions(QFileDialog::ReadOnly);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters);
+    const QFileInfo last(lastChosen);
+    if (!lastChosen.isEmpty() && last.dir().exists()) {
+        dialog.setDirectory(last.dir());
+        dialog.selectFile(last.fileName());
+    } else {
+        dialog.setDirectory(QDir::home());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
