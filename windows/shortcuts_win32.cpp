@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 #include <windows.h>
 
+#include <cwctype>
 #include <cwchar>
 #include <string>
 
@@ -14,6 +15,17 @@ namespace {
 bool hasShortcutName(const std::filesystem::path &path)
 {
     return _wcsicmp(path.extension().c_str(), L".lnk") == 0;
+}
+
+// A path that names its file wherever the program runs: from a drive's root ("C:\"), or a
+// network or device name ("\\server\", "\\?\", "\\.\"). MinGW's is_absolute() takes the
+// last three for relative, and a shortcut to a network share is common.
+bool isWholePath(const std::wstring &path)
+{
+    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (path.size() >= 2 && separator(path[0]) && separator(path[1]))
+        return true;
+    return path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && separator(path[2]);
 }
 
 // The file system path of a shell item; empty for a place that is no file.
@@ -65,7 +77,7 @@ Read readShortcut(const std::filesystem::path &path)
             read.target = target.c_str();
     }
     // A target that is not a whole path would be taken from wherever the program runs.
-    if (!read.target.is_absolute())
+    if (!isWholePath(read.target.native()))
         read.target.clear();
     return read;
 }

@@ -69,6 +69,36 @@ struct Harness : WindowWithStandIns {
         link->Release();
         CoUninitialize();
     }
+
+    // A shortcut in the folder that names `target` in its link information alone, in the
+    // Shell Link format: the shell takes such a path as it stands.
+    void pathShortcut(const std::wstring &name, const std::string &target)
+    {
+        std::vector<std::uint8_t> bytes;
+        const auto add = [&](std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        };
+        add(0x4C); // the header: its size, the class, link information in Unicode, a file
+        for (const std::uint8_t byte : {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46})
+            bytes.push_back(byte);
+        add(0x02 | 0x80);
+        add(0x20);
+        bytes.resize(bytes.size() + 32); // no times, size or icon
+        add(1);
+        bytes.resize(bytes.size() + 12);
+        // The link information: a fixed disk without a label, then the path.
+        const auto path = static_cast<std::uint32_t>(0x1C + 0x11);
+        const auto suffix = static_cast<std::uint32_t>(path + target.size() + 1);
+        for (const std::uint32_t value : {suffix + 1, 0x1Cu, 1u, 0x1Cu, path, 0u, suffix, 0x11u, 3u,
+                                          0u, 0x10u})
+            add(value);
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), target.begin(), target.end());
+        bytes.insert(bytes.end(), {0, 0});
+        add(0);
+        writeFile(folder.path() / name, bytes);
+    }
 };
 
 using Shortcuts = std::vector<std::pair<std::wstring, std::wstring>>; // name, target
@@ -88,6 +118,8 @@ private slots:
     void aShortcutOpensTheFileItLeadsTo_data();
     void aShortcutOpensTheFileItLeadsTo();
     void aDroppedShortcutOpensTheFileItLeadsTo();
+    void aShortcutsPathCountsWhereItNamesAFileWherever_data();
+    void aShortcutsPathCountsWhereItNamesAFileWherever();
 };
 
 void WindowsPathsTest::aNameInAnyScriptOpensThatFile_data()
@@ -236,6 +268,45 @@ void WindowsPathsTest::aDroppedShortcutOpensTheFileItLeadsTo()
     QTRY_COMPARE(h.window.txtGold->text(), QStringLiteral("100"));
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(h.window.dlgMain.fileName(), named(L"game.zs1"));
+}
+
+void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever_data()
+{
+    QTest::addColumn<QString>("target");  // FOLDER: the test's folder
+    QTest::addColumn<QString>("message"); // none: it opens
+    QTest::newRow("with the prefix for long names")
+        << QStringLiteral("\\\\?\\FOLDER\\game.zs1") << QString();
+    QTest::newRow("a device by its name")
+        << QStringLiteral("\\\\.\\NUL")
+        << QStringLiteral(u"\u2068\\\\.\\NUL\u2069 was not opened because it is not a regular file: "
+                          u"it is a device.");
+    QTest::newRow("relative to wherever the program runs")
+        << QStringLiteral("game.zs1")
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\path.lnk\u2069 was not followed: it leads "
+                          u"to no file.");
+    QTest::newRow("relative to the drive's folder")
+        << QStringLiteral("C:game.zs1")
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\path.lnk\u2069 was not followed: it leads "
+                          u"to no file.");
+}
+
+void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    Harness h;
+    h.saveState(L"game.zs1", 100);
+    const QString folder = QString::fromStdWString(h.folder.path().wstring());
+    h.pathShortcut(L"path.lnk", target.replace(QStringLiteral("FOLDER"), folder).toStdString());
+    h.files.answers << QString::fromStdWString((h.folder.path() / L"path.lnk").wstring());
+
+    h.window.open_Click();
+    if (message.isEmpty()) {
+        QCOMPARE(h.messages.shown, QStringList());
+        QCOMPARE(h.window.txtGold->text(), QStringLiteral("100"));
+    } else {
+        QCOMPARE(h.messages.shown, QStringList{message.replace(QStringLiteral("FOLDER"), folder)});
+    }
 }
 
 QTEST_MAIN(WindowsPathsTest)
