@@ -63,16 +63,8 @@ QString heldNow(BytesHeld held)
                                "before you use it.");
 }
 
-// A name chosen in the dialog that more than one file shows as.
-QString notChosen(const QString &name)
-{
-    return FailureMessages::tr("%1 was not opened: more than one file in its folder is shown with "
-                               "this name, so it is not clear which one was chosen. Rename one "
-                               "of them and open it again.")
-        .arg(name);
-}
-
-// A chosen name that stands for no file that can be opened: the one chosen before stays chosen.
+// A chosen name that stands for no one file that can be opened: more than one file shows as it,
+// or it is a shortcut that leads to none. The file chosen before stays chosen.
 QString notChosen(FailureKind kind, const QString &name)
 {
     switch (kind) {
@@ -84,7 +76,10 @@ QString notChosen(FailureKind kind, const QString &name)
                                    "shortcuts, in a circle or more than %2 in turn.")
             .arg(name, number(MostShortcutsInTurn));
     default:
-        return notChosen(name);
+        return FailureMessages::tr("%1 was not opened: more than one file in its folder is shown "
+                                   "with this name, so it is not clear which one was chosen. "
+                                   "Rename one of them and open it again.")
+            .arg(name);
     }
 }
 
