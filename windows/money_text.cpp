@@ -27,6 +27,21 @@ bool setsDirection(char32_t c)
            (c >= 0x2066 && c <= 0x2069);
 }
 
+// The Hangul fillers show as a blank in a font that has them and as a box in one that does not:
+// whether the box would show a gap cannot be told, so it never holds them.
+bool isHangulFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+
+// Characters the box draws as a blank that are no white space: Qt's line edit draws the C0
+// controls and the object replacement character as spaces, and the Braille blank is one.
+bool showsAsBlank(char32_t c) { return c < 0x20 || c == 0xFFFC || c == 0x2800; }
+
+// Unassigned characters that text shaping draws as nothing at all (Unicode's
+// Default_Ignorable_Code_Point), as it does the format characters assigned around them.
+bool showsAsNothing(char32_t c)
+{
+    return c == 0x2065 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 // Characters that would act on the text around them or not show at all.
 bool actsUnseen(char32_t c)
 {
@@ -73,10 +88,12 @@ std::string plain(const QString &shown)
             plain += QLatin1Char(sign->second);
             continue;
         }
-        if (QChar::isSpace(c)) { // Unicode's White_Space, from tab to the ideographic space
+        if (QChar::isSpace(c) || showsAsBlank(c)) { // White_Space: tab to the ideographic space
             plain += QLatin1Char(' ');
             continue;
         }
+        if (showsAsNothing(c))
+            continue;
         switch (QChar::category(c)) {
         case QChar::Number_DecimalDigit:
             plain += QChar(u'0' + QChar::digitValue(c));
@@ -115,11 +132,11 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable)
     const std::u32string characters = text.toStdU32String();
     std::size_t caret = std::min(charactersBefore(text, cursor), characters.size());
 
-    // Direction controls out, with the caret kept between the same characters.
+    // Direction controls and Hangul fillers out, with the caret kept between the same characters.
     std::u32string kept;
     std::size_t keptBeforeCaret = 0;
     for (std::size_t at = 0; at < characters.size(); ++at) {
-        if (setsDirection(characters[at]))
+        if (setsDirection(characters[at]) || isHangulFiller(characters[at]))
             continue;
         if (at < caret)
             ++keptBeforeCaret;

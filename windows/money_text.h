@@ -22,9 +22,13 @@ namespace MoneyText {
 // The characters the box holds at most.
 inline constexpr std::size_t Length = 4;
 
-// What the money rules read in a text the box shows: a digit of any script is that digit, a
-// minus sign or decimal point of any script is one, every white space is a blank, and invisible
-// marks and marks drawn onto another character are not there. UTF-8.
+// What the money rules read in a text the box shows, so that they read what it shows: a digit of
+// any script is that digit; the minus sign U+2212 and the fullwidth U+FF0D are a minus, the
+// fullwidth U+FF0B a plus, and the Arabic decimal separator U+066B and the fullwidth full stop
+// U+FF0E a full stop; every white space is a blank, and so is each character the box draws as
+// one (the controls U+0000..U+001F, U+FFFC, the Braille blank U+2800); invisible format
+// characters, the unassigned characters that are drawn as nothing, and marks drawn onto another
+// character are not there. UTF-8.
 std::string plain(const QString &shown);
 
 // How the box takes an edit that left `text`, with the cursor at `cursor` (in the UTF-16 units a
@@ -36,10 +40,12 @@ enum class Taken {
 };
 // The marks that set the direction of text (U+200E, U+200F, U+061C, U+202A..U+202E,
 // U+2066..U+2069) are dropped: they would show the digits in another order than the one Save
-// reads. A text still longer than Length is cut as a text box cuts what is typed or pasted into
-// it: what does not fit is the end of what was put in, just before the cursor. An edit that
-// would leave half of a character is refused, and so is one of which nothing fits, where the box
-// can undo it (`undoable`); `before` is the text before the edit. A text set whole is only cut.
+// reads. So are the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0), which one font shows as a
+// blank and another as a box. A text still longer than Length is cut as a text box cuts what is
+// typed or pasted into it: what does not fit is the end of what was put in, just before the
+// cursor. An edit that would leave half of a character is refused, and so is one of which
+// nothing fits, where the box can undo it (`undoable`); `before` is the text before the edit. A
+// text set whole is only cut.
 Taken take(QString &text, int &cursor, const QString &before, bool undoable);
 
 // Characters, as the rules count them, before a cursor in UTF-16 units, and back.

@@ -56,6 +56,22 @@ inline constexpr TypingCase TypingCases[] = {
      3, 1952, "\u200F9\u061C\u2067\u202A5\u200E\u2069\u202C"},
     {"a paste of direction marks alone changes nothing", 12, nullptr, -1, 0, "", 12, "12", 2, 12,
      "\u202B\u202D\u2066\u2068"},
+    // What the box shows as a blank is read as one, what it shows as nothing is not there, and
+    // what one font shows as a blank and another as a box it never takes: Save writes the number
+    // the box shows.
+    {"a unit separator before 5 shows as a blank and is read as one", 5, "", -1, 0, "", 5,
+     "\u001F5", 2, 5, "\u001F5"},
+    {"an object replacement character before 5 shows as a blank and is read as one", 5, "", -1, 0,
+     "", 5, "\uFFFC5", 2, 5, "\uFFFC5"},
+    {"a Braille blank before 5 is read as the blank it is", 5, "", -1, 0, "", 5, "\u28005", 2, 5,
+     "\u28005"},
+    {"a Hangul filler before 5 is dropped", 12, "", -1, 0, "", 5, "5", 1, 5, "\u31645"},
+    {"Hangul fillers in the middle are dropped before the cut", 12, nullptr, 1, 0, "", 1982, "1982",
+     3, 1982, "\u115F9\u1160\uFFA08"},
+    {"an unassigned character drawn as nothing between 1 and 2 is not there", 12, "", -1, 0, "", 12,
+     "1\uFFF02", 3, 12, "1\uFFF02"},
+    {"a delete character before 5 shows as a box: no number", 5, "", -1, 0, "", 5, "\u007F5", 2, 0,
+     "\u007F5"},
 };
 
 } // namespace purlex::testing

@@ -46,6 +46,8 @@ class MoneyTextTest : public QObject {
 private slots:
     void typing_data();
     void typing();
+    void reading_data();
+    void reading();
     void take_data();
     void take();
 };
@@ -81,6 +83,40 @@ void MoneyTextTest::typing()
     QCOMPARE(purlex::moneyToSave(read(amount.text())).value_or(-1), edits.saved);
 }
 
+void MoneyTextTest::reading_data()
+{
+    // What the rules read in what the box shows, family by family.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("digits of other scripts") << u"\u0661\u0968\uFF13\U0001D7D2"_s << u"1234"_s;
+    QTest::newRow("the minus signs and the fullwidth plus")
+        << u"\u2212\uFF0D\uFF0B"_s << u"--+"_s;
+    QTest::newRow("the Arabic decimal separator and the fullwidth full stop are full stops")
+        << u"1\u066B5 1\uFF0E5"_s << u"1.5 1.5"_s;
+    QTest::newRow("other decimal separators are not: commas, the Arabic comma, the small full stop")
+        << u"1,5 1\u060C5 1\uFF0C5 1\uFE525"_s << u"1,5 1\u060C5 1\uFF0C5 1\uFE525"_s;
+    QTest::newRow("white space is a blank") << u"\t\u00A0\u2028\u3000"_s << u"    "_s;
+    QTest::newRow("the controls before the blank, which the box draws as blanks, are blanks")
+        << QString(QChar(0)) + u"\u0001\u0008\u000E\u001B\u001F5"_s << u"      5"_s;
+    QTest::newRow("the object replacement character, drawn as a blank, is one")
+        << u"\uFFFC5"_s << u" 5"_s;
+    QTest::newRow("the Braille blank is a blank") << u"\u28005"_s << u" 5"_s;
+    QTest::newRow("format characters and marks on other characters are not there")
+        << u"1\u200B\u00AD\u034F\uFE0F\U000E00012"_s << u"12"_s;
+    QTest::newRow("unassigned characters drawn as nothing are not there")
+        << u"1\u2065\uFFF0\uFFF8\U000E0000\U000E0FFF2"_s << u"12"_s;
+    QTest::newRow("the delete and C1 controls, drawn as boxes, stay")
+        << u"\u007F\u0080\u009F5"_s << u"\u007F\u0080\u009F5"_s;
+    QTest::newRow("an unassigned character drawn as a box stays") << u"1\u03782"_s << u"1\u03782"_s;
+}
+
+void MoneyTextTest::reading()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, read);
+    QCOMPARE(QString::fromStdString(MoneyText::plain(shown)), read);
+}
+
 void MoneyTextTest::take_data()
 {
     // Carets count characters here; the box's cursor counts UTF-16 units.
@@ -110,6 +146,8 @@ void MoneyTextTest::take_data()
         << u"123456"_s << 1 << u"3456"_s << Fitted << u"2345"_s << 0;
     QTest::newRow("direction marks dropped, the caret kept before the 2")
         << u"\u202E1\u200E2"_s << 3 << u""_s << Fitted << u"12"_s << 1;
+    QTest::newRow("Hangul fillers dropped, the caret kept before the 2")
+        << u"\u31641\uFFA02"_s << 3 << u""_s << Fitted << u"12"_s << 1;
     QTest::newRow("half of a character is refused")
         << QString(QChar(0xD835)) + u"1"_s << 2 << u"1"_s << Refused
         << QString(QChar(0xD835)) + u"1"_s << 2;
