@@ -35,17 +35,44 @@ std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_
     return field->write(*amount);
 }
 
-bool saveStillWritesAfter(const Failure &openFailure)
+SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure)
 {
     switch (openFailure.kind()) {
     case FailureKind::AmountOutOfRange:
-        return true;
+        return SaveAfterRefusal::Writes;
     case FailureKind::TooShort:
         return openFailure.figure<FileSize>().bytes >=
-               MoneyFieldOffset + static_cast<long long>(MoneyWriteWidth);
-    default:
-        return false;
+                       MoneyFieldOffset + static_cast<long long>(MoneyWriteWidth)
+                   ? SaveAfterRefusal::Writes
+                   : SaveAfterRefusal::WritesNothing;
+    // A regular file was there, but the system would not open it (busy, out of descriptors, a
+    // lease), could not read it (a flaky disk), or another file took its place: Save opens the
+    // name again, and may well write into what it finds.
+    case FailureKind::CannotOpen:
+    case FailureKind::IoFailed:
+    case FailureKind::Replaced:
+        return SaveAfterRefusal::Tries;
+    // Save meets the same refusal: it needs the right to read, and every folder on the way.
+    case FailureKind::NoFileName:
+    case FailureKind::NotFound:
+    case FailureKind::NotRegularFile:
+    case FailureKind::AccessDenied:
+    case FailureKind::FolderDenied:
+    case FailureKind::ReadOnlyVolume:
+    // Save goes to the file chosen before, not to this one.
+    case FailureKind::AmbiguousName:
+    case FailureKind::ShortcutToNoFile:
+    case FailureKind::ShortcutCircle:
+    // Only Save meets these.
+    case FailureKind::Protected:
+    case FailureKind::NotVerified:
+    case FailureKind::NotUndone:
+    case FailureKind::ChangedMeanwhile:
+    case FailureKind::WrittenMeanwhile:
+    case FailureKind::MovedMeanwhile:
+        break;
     }
+    return SaveAfterRefusal::WritesNothing;
 }
 
 } // namespace purlex

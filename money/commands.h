@@ -26,8 +26,14 @@ Result<std::int16_t> openMoney(const std::filesystem::path &path, std::int32_t &
 std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_view text,
                                  FileSystem &system = systemFileSystem());
 
-// Whether Save, which goes to the file last chosen, still writes into a file that Open refused
-// with this failure: true where the file is there and long enough for the field.
-bool saveStillWritesAfter(const Failure &openFailure);
+// What Save, which goes to the file last chosen, does with a file that Open refused.
+enum class SaveAfterRefusal {
+    WritesNothing, // it cannot: the file is missing, no regular file, too short, out of reach
+    Writes,        // the file is there, a regular file long enough for the field
+    Tries,         // Open could not see all of that: Save tries the file now at the name
+};
+
+// What Save does after Open refused a file with this failure.
+SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure);
 
 } // namespace purlex

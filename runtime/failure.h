@@ -17,6 +17,9 @@ enum class FailureKind {
     NotFound,
     NotRegularFile,     // figure: FileType
     AccessDenied,       // figure: MissingRights
+    FolderDenied,       // a folder on the way to the file may not be entered; figure: Folder
+    Protected,          // the file is marked against changes, whatever the rights;
+                        // figure: Protection
     ReadOnlyVolume,     // the file lives on a read-only file system
     Replaced,           // the path led to another file by the time it was opened
     CannotOpen,         // any other reason the system gave; figure: SystemError
@@ -26,6 +29,7 @@ enum class FailureKind {
     NotUndone,          // a write failed and the old bytes could not be put back; figure: FailedUndo
     ChangedMeanwhile,   // another program changed the file's size during a write; figure: SizeChange
     WrittenMeanwhile,   // another program wrote other bytes into the field during a write; they stay
+    MovedMeanwhile,     // the file written was taken from its name during the write; figure: Moved
     AmbiguousName,      // a chosen name that more than one file on disk displays as
     AmountOutOfRange,   // figure: Amount
     ShortcutToNoFile,   // a Windows shortcut that leads to no file: a place of the shell's only
@@ -49,6 +53,19 @@ struct MissingRights {
     friend bool operator==(MissingRights, MissingRights) = default;
 };
 
+// The folder that the user may not enter, the first on the path.
+struct Folder {
+    std::filesystem::path path;
+    friend bool operator==(const Folder &, const Folder &) = default;
+};
+
+// Where the file written went when another program took it from its name during the write.
+struct Moved {
+    bool deleted = false;  // no name leads to it any more: it goes when it is closed
+    bool replaced = false; // another file is at its name now
+    friend bool operator==(Moved, Moved) = default;
+};
+
 // What the bytes written hold when read again after a failure.
 enum class BytesHeld { Old, New, Neither, Unknown };
 
@@ -67,7 +84,7 @@ struct SizeChange {
 
 using FailureFigure =
     std::variant<std::monostate, FileType, MissingRights, SystemError, FileSize, FailedUndo,
-                 SizeChange, Amount>;
+                 SizeChange, Amount, Folder, Protection, Moved>;
 
 class Failure {
 public:

@@ -34,17 +34,40 @@ MissingRights missingRights(FileSystem &system, const std::filesystem::path &pat
     return missing;
 }
 
-// Why the system would not let a path be looked at (`opening` false) or opened.
+// The first folder on the path that the user may not enter; nothing when each one may be.
+std::optional<std::filesystem::path> closedFolderOn(FileSystem &system,
+                                                    const std::filesystem::path &path)
+{
+    std::filesystem::path folder;
+    for (const auto &part : path.parent_path()) {
+        folder /= part;
+        if (errorKind({system.mayAccess(folder, FileRight::Enter)}) == ErrorKind::AccessDenied)
+            return folder;
+    }
+    return std::nullopt;
+}
+
+// Why the system would not let a path be looked at (`looked` null) or open the file looked at.
 Failure refusal(FileSystem &system, const std::filesystem::path &path, FileAccess access,
-                int error, bool opening)
+                int error, const FileStatus *looked)
 {
     switch (errorKind({error})) {
     case ErrorKind::NotFound:
         return {FailureKind::NotFound, path};
     case ErrorKind::AccessDenied:
-        return {FailureKind::AccessDenied, path,
-                opening ? missingRights(system, path, access)
-                        : MissingRights{access == FileAccess::Read, access == FileAccess::ReadWrite}};
+        if (!looked) {
+            // Looking at a file takes no right on the file itself, only the right to enter
+            // each folder on its path: no right on the file would help.
+            if (const auto folder = closedFolderOn(system, path))
+                return {FailureKind::FolderDenied, path, Folder{*folder}};
+            return {FailureKind::AccessDenied, path,
+                    MissingRights{access == FileAccess::Read, access == FileAccess::ReadWrite}};
+        }
+        // Nobody may change a file marked against changes, whatever the rights (Linux refuses
+        // it with EPERM, not EACCES): no right would help either.
+        if (access == FileAccess::ReadWrite && looked->protection != Protection::None)
+            return {FailureKind::Protected, path, looked->protection};
+        return {FailureKind::AccessDenied, path, missingRights(system, path, access)};
     case ErrorKind::ReadOnly:
         return {FailureKind::ReadOnlyVolume, path};
     case ErrorKind::IsFolder:
@@ -71,13 +94,13 @@ Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, Fil
     // but a regular file is refused unopened.
     FileStatus looked;
     if (const int error = retryingInterrupted([&] { return system.look(path, looked); }))
-        return refusal(system, path, access, error, false);
+        return refusal(system, path, access, error, nullptr);
     if (looked.type != FileType::Regular)
         return Failure(FailureKind::NotRegularFile, path, looked.type);
 
     FileSystem::Handle handle{};
     if (const int error = retryingInterrupted([&] { return system.open(path, access, handle); }))
-        return refusal(system, path, access, error, true);
+        return refusal(system, path, access, error, &looked);
 
     // The file opened must be the one looked at.
     FileStatus opened;
@@ -90,20 +113,18 @@ Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, Fil
         system.close(handle);
         return Failure(FailureKind::Replaced, path);
     }
-    return SaveStateFile(system, path, access, handle, opened.size);
+    return SaveStateFile(system, path, access, handle, opened);
 }
 
 SaveStateFile::SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
-                             FileSystem::Handle handle, long long sizeOpened)
-    : system_(&system), path_(std::move(path)), access_(access), handle_(handle),
-      sizeOpened_(sizeOpened)
+                             FileSystem::Handle handle, const FileStatus &opened)
+    : system_(&system), path_(std::move(path)), access_(access), handle_(handle), opened_(opened)
 {
 }
 
 SaveStateFile::SaveStateFile(SaveStateFile &&other) noexcept
     : system_(other.system_), path_(std::move(other.path_)), access_(other.access_),
-      handle_(other.handle_), sizeOpened_(other.sizeOpened_),
-      open_(std::exchange(other.open_, false))
+      handle_(other.handle_), opened_(other.opened_), open_(std::exchange(other.open_, false))
 {
 }
 
@@ -115,7 +136,7 @@ SaveStateFile &SaveStateFile::operator=(SaveStateFile &&other) noexcept
         path_ = std::move(other.path_);
         access_ = other.access_;
         handle_ = other.handle_;
-        sizeOpened_ = other.sizeOpened_;
+        opened_ = other.opened_;
         open_ = std::exchange(other.open_, false);
     }
     return *this;
@@ -200,21 +221,42 @@ BytesHeld SaveStateFile::held(long long offset, std::span<const std::byte> old,
                                   : BytesHeld::Neither;
 }
 
+std::optional<Failure> SaveStateFile::takenFromItsName()
+{
+    // No lock keeps other programs from renaming or deleting the file, or from putting another
+    // in its place, while it is open: the amount is then in a file that the user no longer
+    // finds at its name, and the file now there was not changed. A look that fails for another
+    // reason shows nothing of the kind.
+    FileStatus now;
+    const int error = retryingInterrupted([&] { return system_->look(path_, now); });
+    const bool nameFree = error != 0 && errorKind({error}) == ErrorKind::NotFound;
+    if (error != 0 && !nameFree)
+        return std::nullopt;
+    if (!nameFree && now.volume == opened_.volume && now.index == opened_.index)
+        return std::nullopt;
+    FileStatus written;
+    const bool deleted =
+        retryingInterrupted([&] { return system_->status(handle_, written); }) == 0 &&
+        written.links == 0;
+    return Failure(FailureKind::MovedMeanwhile, path_, Moved{deleted, !nameFree});
+}
+
 std::optional<Failure> SaveStateFile::read(long long offset, std::span<std::byte> bytes)
 {
     assert(open_);
     // Some files say by their size that there is nothing to read, yet a read would take data
     // from them (/proc/kmsg): they are refused unread. The size is the one just seen on
     // opening; a file cut since then is met as too short by the read itself.
-    if (sizeOpened_ < offset + static_cast<long long>(bytes.size()))
-        return Failure(FailureKind::TooShort, path_, FileSize{sizeOpened_});
+    if (opened_.size < offset + static_cast<long long>(bytes.size()))
+        return Failure(FailureKind::TooShort, path_, FileSize{opened_.size});
     return readFully(offset, bytes);
 }
 
 std::optional<Failure> SaveStateFile::write(long long offset, std::span<const std::byte> bytes)
 {
     assert(open_ && access_ == FileAccess::ReadWrite);
-    // Writing past the end would extend the file; it is refused before anything is touched.
+    // Writing past the end would extend the file; it is refused by its size, before anything
+    // is read (some files lose what is read from them) or touched.
     const auto before = size();
     if (!before)
         return before.failure();
@@ -248,7 +290,7 @@ std::optional<Failure> SaveStateFile::write(long long offset, std::span<const st
             differs = done < check.size() || !sameBytes(check, bytes);
     }
     if (!cause && !differs)
-        return std::nullopt;
+        return takenFromItsName();
     // Bytes that are neither the old nor the new ones, read twice alike, were written by another
     // program: putting the old ones back would destroy its write, so they stay, and that is told.
     if (!cause && held(offset, old, bytes) == BytesHeld::Neither)

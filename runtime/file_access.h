@@ -28,9 +28,10 @@ public:
     // Fills `bytes` from `offset`. A file too short for them, by its size, is not read at all.
     std::optional<Failure> read(long long offset, std::span<std::byte> bytes);
     // Writes `bytes` at `offset` of a file opened for ReadWrite, flushes them to disk and reads
-    // them back. A file too short for them is refused untouched. A write that fails is undone;
-    // when it cannot be, or when another program changed the file's size meanwhile, the failure
-    // says what the bytes hold now.
+    // them back. A file too short for them, by its size, is refused unread and untouched. A
+    // write that fails is undone; when it cannot be, or when another program changed the file's
+    // size meanwhile, the failure says what the bytes hold now. A write that went through into a
+    // file that another program took from its name meanwhile is told as well.
     std::optional<Failure> write(long long offset, std::span<const std::byte> bytes);
     // Closes it before its end. Never fails: a read is complete, and a write was flushed and
     // read back. Reading or writing after it is a mistake.
@@ -38,7 +39,7 @@ public:
 
 private:
     SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,
-                  FileSystem::Handle handle, long long sizeOpened);
+                  FileSystem::Handle handle, const FileStatus &opened);
 
     Result<long long> size();
     // Reads until `bytes` are full or the file ends; `done` tells how many were read.
@@ -50,12 +51,14 @@ private:
     // What the bytes at `offset` hold, read again.
     BytesHeld held(long long offset, std::span<const std::byte> old,
                    std::span<const std::byte> wanted);
+    // Whether the path has stopped leading to the file open: MovedMeanwhile when it has.
+    std::optional<Failure> takenFromItsName();
 
     FileSystem *system_;
     std::filesystem::path path_;
     FileAccess access_;
     FileSystem::Handle handle_;
-    long long sizeOpened_;
+    FileStatus opened_; // as it was just after it was opened
     bool open_ = true;
 };
 

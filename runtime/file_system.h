@@ -13,16 +13,24 @@
 namespace purlex {
 
 enum class FileAccess { Read, ReadWrite };
-enum class FileRight { Read, Write };
+// Enter: passing through a folder to what it holds.
+enum class FileRight { Read, Write, Enter };
 
 enum class FileType { Regular, Folder, Fifo, Device, Socket, Other };
 
-// What is asked about a file: its kind, its size and which file it is, nothing else.
+// A mark that keeps everyone from changing a file, whatever the rights: Linux's immutable and
+// append-only flags (chattr +i, +a).
+enum class Protection { None, Immutable, AppendOnly };
+
+// What is asked about a file: its kind, its size, which file it is, how many names lead to it
+// and whether it is marked against changes, nothing else.
 struct FileStatus {
     FileType type = FileType::Other;
     long long size = 0;
     std::uint64_t volume = 0; // the device or volume it lives on
     std::uint64_t index = 0;  // which file on that volume
+    std::uint64_t links = 1;  // 0 once it is deleted, while still open
+    Protection protection = Protection::None;
 };
 
 // The platform's own error code: errno on POSIX, GetLastError() on Windows.
@@ -44,7 +52,7 @@ public:
 
     // Looks at the file a path leads to (following links) without opening it.
     virtual int look(const std::filesystem::path &path, FileStatus &status) = 0;
-    // Whether the user has that right on the file, without opening it.
+    // Whether the user has that right on the file or folder, without opening it.
     virtual int mayAccess(const std::filesystem::path &path, FileRight right) = 0;
     // Opens an existing file: never creates or truncates one, never blocks on a FIFO and never
     // makes a terminal the program's own.

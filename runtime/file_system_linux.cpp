@@ -34,15 +34,27 @@ FileType typeOf(mode_t mode)
     }
 }
 
+// The flags come with every answer, free; a file system that keeps none answers with neither.
+Protection protectionOf(const struct statx &found)
+{
+    if (found.stx_attributes & STATX_ATTR_IMMUTABLE)
+        return Protection::Immutable;
+    if (found.stx_attributes & STATX_ATTR_APPEND)
+        return Protection::AppendOnly;
+    return Protection::None;
+}
+
 // Asking for a file's times as well would make the kernel stamp the next write with a
 // fine-grained time, and the flush after it would then cost a journal commit.
 int statAt(int directory, const char *path, int flags, FileStatus &status)
 {
     struct statx found {};
-    if (::statx(directory, path, flags, STATX_TYPE | STATX_SIZE | STATX_INO, &found) != 0)
+    if (::statx(directory, path, flags, STATX_TYPE | STATX_SIZE | STATX_INO | STATX_NLINK,
+                &found) != 0)
         return errno;
     status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size),
-              makedev(found.stx_dev_major, found.stx_dev_minor), found.stx_ino};
+              makedev(found.stx_dev_major, found.stx_dev_minor), found.stx_ino,
+              found.stx_nlink, protectionOf(found)};
     return 0;
 }
 
@@ -72,7 +84,8 @@ public:
     {
         if (holdsNul(path))
             return ENOENT;
-        const int mode = right == FileRight::Read ? R_OK : W_OK;
+        // A folder's right to be entered is the one a file would have to be run.
+        const int mode = right == FileRight::Read ? R_OK : right == FileRight::Write ? W_OK : X_OK;
         return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
     }
     int open(const std::filesystem::path &path, FileAccess access, Handle &handle) override

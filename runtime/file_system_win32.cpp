@@ -115,6 +115,7 @@ int statusOf(HANDLE file, FileStatus &status)
     status.volume = information.dwVolumeSerialNumber;
     status.index =
         (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    status.links = information.nNumberOfLinks;
     return 0;
 }
 
@@ -156,6 +157,10 @@ public:
 
     int mayAccess(const std::filesystem::path &path, FileRight right) override
     {
+        // Users pass through folders they may not open (the right to bypass traverse checking,
+        // which Windows gives everyone by default): no folder keeps them from a file.
+        if (right == FileRight::Enter)
+            return 0;
         const SystemName name = systemNameOf(path);
         if (name.name.empty())
             return name.error != 0 ? name.error : ERROR_ACCESS_DENIED;

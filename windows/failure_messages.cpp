@@ -6,6 +6,7 @@
 #include "runtime/failure.h"
 #include "windows/money_text.h"
 #include "windows/shortcuts.h"
+#include "workarounds/exact_paths.h"
 
 #include <QDir>
 
@@ -63,6 +64,18 @@ QString heldNow(BytesHeld held)
                                "before you use it.");
 }
 
+// A path as a message shows it, set apart from the sentence.
+QString quotedName(const QString &shown)
+{
+    return MoneyText::quoted(QDir::toNativeSeparators(shown));
+}
+
+// The folder on the way to a file that the user may not enter.
+QString closedFolder(const purlex::Failure &failure)
+{
+    return quotedName(shownName(failure.figure<purlex::Folder>().path));
+}
+
 // A chosen name that stands for no one file that can be opened: more than one file shows as it,
 // or it is a shortcut that leads to none. The file chosen before stays chosen.
 QString notChosen(FailureKind kind, const QString &name)
@@ -97,6 +110,10 @@ QString forOpen(const purlex::Failure &failure, const QString &name)
     case FailureKind::ReadOnlyVolume:
         return FailureMessages::tr("You do not have permission to read the save state %1.")
             .arg(name);
+    case FailureKind::FolderDenied:
+        return FailureMessages::tr("The save state %1 could not be opened because you do not have "
+                                   "permission to enter the folder %2 on its path.")
+            .arg(name, closedFolder(failure));
     case FailureKind::Replaced:
         return FailureMessages::tr("The save state %1 was replaced by another file while it was "
                                    "being opened. Nothing was read.")
@@ -145,6 +162,19 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
         return FailureMessages::tr("Nothing was saved: you do not have permission to write to %1.")
             .arg(name);
     }
+    case FailureKind::FolderDenied:
+        return FailureMessages::tr("Nothing was saved: you do not have permission to enter the "
+                                   "folder %2 on the path of %1.")
+            .arg(name, closedFolder(failure));
+    case FailureKind::Protected:
+        if (failure.figure<purlex::Protection>() == purlex::Protection::AppendOnly)
+            return FailureMessages::tr("Nothing was saved: %1 is marked append-only, which "
+                                       "protects what it holds against changes, whatever the "
+                                       "permissions.")
+                .arg(name);
+        return FailureMessages::tr("Nothing was saved: %1 is marked immutable, which protects it "
+                                   "against any change, whatever the permissions.")
+            .arg(name);
     case FailureKind::ReadOnlyVolume:
         return FailureMessages::tr("Nothing was saved: %1 is on a read-only file system.").arg(name);
     case FailureKind::Replaced:
@@ -190,6 +220,30 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                                    "left in place. Open the file again to see the amount it holds "
                                    "now.")
             .arg(name);
+    case FailureKind::MovedMeanwhile: {
+        const auto moved = failure.figure<purlex::Moved>();
+        if (moved.replaced && moved.deleted)
+            return FailureMessages::tr("Another program replaced %1 with another file while it was "
+                                       "being saved. The amount was written into the file that "
+                                       "was open, which is gone now; the file now at that name "
+                                       "was not changed.")
+                .arg(name);
+        if (moved.replaced)
+            return FailureMessages::tr("Another program replaced %1 with another file while it was "
+                                       "being saved. The amount was written into the file that "
+                                       "was open, which is no longer at that name; the file now "
+                                       "at that name was not changed.")
+                .arg(name);
+        if (moved.deleted)
+            return FailureMessages::tr("Another program deleted %1 while it was being saved. The "
+                                       "amount was written into the file that was open, which is "
+                                       "gone now.")
+                .arg(name);
+        return FailureMessages::tr("Another program renamed or moved %1 while it was being saved. "
+                                   "The amount was written into the file that was open, which is "
+                                   "no longer at that name.")
+            .arg(name);
+    }
     case FailureKind::AmbiguousName:
     case FailureKind::ShortcutToNoFile:
     case FailureKind::ShortcutCircle:
@@ -201,22 +255,35 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
 } // namespace
 
 QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
-                                    const QString &file, const QString &text)
+                                    const QString &file, const QString &text,
+                                    const QString &chosenBefore)
 {
-    const QString name = MoneyText::quoted(QDir::toNativeSeparators(file));
+    const QString name = quotedName(file);
     switch (failure.kind()) {
     case FailureKind::AmbiguousName:
     case FailureKind::ShortcutToNoFile:
     case FailureKind::ShortcutCircle:
-        return notChosen(failure.kind(), name);
+        // No file was chosen, so Save still goes to the one chosen before.
+        if (command == Command::Save || chosenBefore.isEmpty())
+            return notChosen(failure.kind(), name);
+        return tr("%1 Save still goes to the file chosen before, %2.")
+            .arg(notChosen(failure.kind(), name), quotedName(chosenBefore));
     default:
         break;
     }
     if (command == Command::Save)
         return forSave(failure, name, text);
     // The file stays chosen, and Save goes to it even so.
-    if (!purlex::saveStillWritesAfter(failure))
-        return forOpen(failure, name);
-    return tr("%1 Save still writes the amount in the box into this file.")
-        .arg(forOpen(failure, name));
+    switch (purlex::saveStillWritesAfter(failure)) {
+    case purlex::SaveAfterRefusal::Writes:
+        return tr("%1 Save still writes the amount in the box into this file.")
+            .arg(forOpen(failure, name));
+    case purlex::SaveAfterRefusal::Tries:
+        return tr("%1 Save still tries to write the amount in the box into the file at this "
+                  "name.")
+            .arg(forOpen(failure, name));
+    case purlex::SaveAfterRefusal::WritesNothing:
+        break;
+    }
+    return forOpen(failure, name);
 }

@@ -17,7 +17,10 @@ class FailureMessages {
 
 public:
     // `file` is the save state's name as the user knows it; `text` is the money text that Save
-    // was given. The result is plain text: names are data, never markup.
+    // was given; `chosenBefore` is the file that stays chosen, and that Save goes to, when Open
+    // chose none (empty when there is none). The result is plain text: names are data, never
+    // markup.
     static QString forFailure(Command command, const purlex::Failure &failure,
-                              const QString &file, const QString &text = {});
+                              const QString &file, const QString &text = {},
+                              const QString &chosenBefore = {});
 };

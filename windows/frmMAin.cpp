@@ -238,8 +238,8 @@ bool frmMAin::setScrollValue(std::int32_t value)
 
 void frmMAin::tell(Command command, const Failure &failure, const QString &file)
 {
-    messages_.showFailure(this,
-                          FailureMessages::forFailure(command, failure, file, txtGold->text()));
+    messages_.showFailure(this, FailureMessages::forFailure(command, failure, file, txtGold->text(),
+                                                            dlgMain.fileName()));
 }
 
 void frmMAin::open_Click()

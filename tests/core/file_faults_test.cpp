@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 using namespace purlex;
@@ -58,6 +60,19 @@ TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
         EXPECT_EQ(saveMoney(path, refused, system).value().kind(), FailureKind::AmountOutOfRange);
         EXPECT_EQ(system.log(), std::vector<std::string>{});
     }
+
+    // A file that its size shows too short for the field is never read, by either command.
+    const auto tooShort = saveStateBytes(76568);
+    writeFile(path, tooShort);
+    system.disarm();
+    EXPECT_EQ(openMoney(path, stored, system).failure(),
+              Failure(FailureKind::TooShort, path, FileSize{76568}));
+    EXPECT_EQ(system.log(), OpenCallsOnAShortFile);
+    system.disarm();
+    EXPECT_EQ(saveMoney(path, Written, system),
+              Failure(FailureKind::TooShort, path, FileSize{76568}));
+    EXPECT_EQ(system.log(), SaveCallsOnAShortFile);
+    EXPECT_EQ(readFile(path), tooShort);
 }
 
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
@@ -84,15 +99,21 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 
     std::optional<Failure> expected;
+    // Save goes to the file even so: it tries where the file was there but could not be opened
+    // or read, and cannot where the user may not read it.
+    auto saveAfter = SaveAfterRefusal::Tries;
     if (row.fault == errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         expected = std::nullopt; // tried again, or read on from where it stopped
-    else if (row.callName == "look" || row.callName == "open")
+    else if (row.callName == "look" || row.callName == "open") {
         expected = refusedOpen(row.fault, {true, false});
-    else
+        if (row.fault == errors::AccessDenied)
+            saveAfter = SaveAfterRefusal::WritesNothing;
+    } else
         expected = Failure(FailureKind::IoFailed, path, SystemError{row.fault});
     if (expected) {
         ASSERT_FALSE(read);
         EXPECT_EQ(read.failure(), *expected);
+        EXPECT_EQ(saveStillWritesAfter(read.failure()), saveAfter);
     } else {
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, Read);
@@ -115,6 +136,10 @@ TEST_P(SaveFaults, EndInTheirFailureWithTheFileAsItWasOrWritten)
         // Garbled old bytes are never put back, as the write succeeds; a garbled read-back
         // is a write that cannot be trusted, and is undone.
         expected = row.call == 9 ? std::optional(Failure(FailureKind::NotVerified, path)) : std::nullopt;
+    else if (row.call == 10)
+        // The name looked at again after the write went through: what cannot be seen is no
+        // sign of another file there.
+        expected = std::nullopt;
     else if (row.callName == "look" || row.callName == "open")
         expected = refusedOpen(row.fault, {false, true});
     else
@@ -225,4 +250,91 @@ TEST_F(FileFaults, AnotherProgramCuttingTheFileDuringSaveIsToldNotHidden)
               Failure(FailureKind::ChangedMeanwhile, path,
                       SizeChange{276480, 300000, BytesHeld::New}));
     EXPECT_EQ(std::filesystem::file_size(path), 300000u);
+}
+
+TEST_F(FileFaults, AFileTakenFromItsNameDuringSaveIsTold)
+{
+    // Between the open and the write (call 6), another program renames or deletes the file, or
+    // puts another at its name: the amount goes into the file that was open, and that is told.
+    const auto aside = folder.file("aside.zst");
+    const auto other = saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0});
+    if (!OthersMayChangeAFileBeingSaved) {
+        // Where Save shares the file for reading only, it can be neither renamed nor deleted.
+        std::error_code renamed;
+        std::error_code removed;
+        system.before(6, [&] {
+            std::filesystem::rename(path, aside, renamed);
+            std::filesystem::remove(path, removed);
+        });
+        EXPECT_EQ(saveMoney(path, Written, system), std::nullopt);
+        EXPECT_TRUE(renamed);
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
+        return;
+    }
+    const struct {
+        const char *name;
+        void (*change)(const std::string &path, const std::string &aside,
+                       const std::vector<std::uint8_t> &other);
+        std::optional<Moved> moved; // empty: the name still leads to the file written
+        bool leftAside;             // whether the file written is now at `aside`
+        bool otherAtTheName;        // whether the other file is now at the name
+    } cases[] = {
+        {"renamed",
+         [](const auto &path, const auto &aside, const auto &) {
+             std::filesystem::rename(path, aside);
+         },
+         Moved{false, false}, true, false},
+        {"deleted",
+         [](const auto &path, const auto &, const auto &) { std::filesystem::remove(path); },
+         Moved{true, false}, false, false},
+        {"replaced by another file renamed over it",
+         [](const auto &path, const auto &aside, const auto &other) {
+             writeFile(aside, other);
+             std::filesystem::rename(aside, path);
+         },
+         Moved{true, true}, false, true},
+        {"renamed, and another file put at its name",
+         [](const auto &path, const auto &aside, const auto &other) {
+             std::filesystem::rename(path, aside);
+             writeFile(path, other);
+         },
+         Moved{false, true}, true, true},
+        {"deleted at its name but kept at another",
+         [](const auto &path, const auto &aside, const auto &) {
+             std::filesystem::create_hard_link(path, aside);
+             std::filesystem::remove(path);
+         },
+         Moved{false, false}, true, false},
+        {"renamed and renamed back",
+         [](const auto &path, const auto &aside, const auto &) {
+             std::filesystem::rename(path, aside);
+             std::filesystem::rename(aside, path);
+         },
+         std::nullopt, false, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(aside);
+        writeFile(path, original);
+        // Held open by the test, the file written can be read even once it is deleted.
+        std::ifstream held(path, std::ios::binary);
+        system.disarm();
+        system.before(6, [&] { row.change(path, aside, other); });
+        EXPECT_EQ(saveMoney(path, Written, system),
+                  row.moved ? std::optional(Failure(FailureKind::MovedMeanwhile, path, *row.moved))
+                            : std::nullopt);
+        EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(held), {}),
+                  withMoney(0xD2, 0x04));
+        if (row.leftAside) {
+            EXPECT_EQ(readFile(aside), withMoney(0xD2, 0x04));
+        }
+        if (row.otherAtTheName) {
+            EXPECT_EQ(readFile(path), other);
+        } else if (row.moved) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
+        }
+    }
 }

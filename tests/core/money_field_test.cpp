@@ -3,6 +3,7 @@
 
 #include "failure_printer.h"
 #include "faulty_file_system.h"
+#include "file_calls.h"
 #include "save_state_file.h"
 #include "unusual_files.h"
 
@@ -117,16 +118,20 @@ TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
             EXPECT_EQ(stored, 0);
             EXPECT_EQ(read.failure(), tooShort);
             // Known by its size to be too short, it is never read (/proc/kmsg would lose data).
-            EXPECT_EQ(system.log(), (std::vector<std::string>{"look", "open", "status", "close"}));
+            EXPECT_EQ(system.log(), OpenCallsOnAShortFile);
         }
 
-        const auto writeFailure = saveMoney(path, "1234");
+        system.disarm();
+        const auto writeFailure = saveMoney(path, "1234", system);
         if (row.writable) {
             EXPECT_EQ(writeFailure, std::nullopt);
             EXPECT_EQ(readFile(path).size(), row.size);
+            EXPECT_EQ(system.log(), SaveCalls);
         } else {
             EXPECT_EQ(writeFailure, tooShort);
             EXPECT_EQ(readFile(path), original);
+            // Nor by Save: not even the old bytes that a failed write would put back.
+            EXPECT_EQ(system.log(), SaveCallsOnAShortFile);
         }
     }
 }

@@ -80,3 +80,47 @@ TEST_F(PermissionTest, SavingInAnUnwritableFolderWorksInPlace)
     expected[FieldOffset + 1] = 0x04;
     EXPECT_EQ(readFile(path), expected);
 }
+
+TEST_F(PermissionTest, AFolderThatMayNotBeEnteredIsNamed)
+{
+    // Rights to read and write the file are no use while a folder on its path may not be
+    // entered: that folder is the one named, the first on the path, and the file is untouched.
+    const auto outer = folder.path() / "outer";
+    const auto inner = outer / "inner";
+    std::filesystem::create_directories(inner);
+    const auto deep = (inner / "game.zst").string();
+    writeFile(deep, original);
+    ASSERT_EQ(chmod(deep.c_str(), 0600), 0);
+    const struct {
+        const char *name;
+        mode_t outerMode;
+        mode_t innerMode;
+        std::optional<std::filesystem::path> closed; // empty: it opens and saves
+    } cases[] = {
+        {"the folder holding it", 0700, 0600, inner},
+        {"a folder further up", 0600, 0700, outer},
+        {"both: the first on the path", 0600, 0600, outer},
+        {"a folder that may be entered but not listed", 0700, 0100, std::nullopt},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(chmod(inner.c_str(), row.innerMode), 0);
+        ASSERT_EQ(chmod(outer.c_str(), row.outerMode), 0);
+        std::int32_t stored = 0;
+        const auto read = openMoney(deep, stored);
+        const auto saved = saveMoney(deep, "1000");
+        chmod(outer.c_str(), 0700);
+        chmod(inner.c_str(), 0700);
+        if (row.closed) {
+            const Failure closed(FailureKind::FolderDenied, deep, Folder{*row.closed});
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.failure(), closed);
+            EXPECT_EQ(saveStillWritesAfter(read.failure()), SaveAfterRefusal::WritesNothing);
+            EXPECT_EQ(saved, closed);
+        } else {
+            EXPECT_EQ(*read, 1000);
+            EXPECT_EQ(saved, std::nullopt);
+        }
+        EXPECT_EQ(readFile(deep), original);
+    }
+}

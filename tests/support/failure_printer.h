@@ -4,6 +4,7 @@
 
 #include "runtime/failure.h"
 
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -12,10 +13,12 @@ namespace purlex {
 inline void PrintTo(const Failure &failure, std::ostream *out)
 {
     static const char *const kinds[] = {
-        "NoFileName", "NotFound",    "NotRegularFile", "AccessDenied",     "ReadOnlyVolume",
-        "Replaced",   "CannotOpen",  "TooShort",       "IoFailed",         "NotVerified",
-        "NotUndone",  "ChangedMeanwhile", "WrittenMeanwhile", "AmbiguousName", "AmountOutOfRange",
-        "ShortcutToNoFile", "ShortcutCircle"};
+        "NoFileName",       "NotFound",         "NotRegularFile",   "AccessDenied",
+        "FolderDenied",     "Protected",        "ReadOnlyVolume",   "Replaced",
+        "CannotOpen",       "TooShort",         "IoFailed",         "NotVerified",
+        "NotUndone",        "ChangedMeanwhile", "WrittenMeanwhile", "MovedMeanwhile",
+        "AmbiguousName",    "AmountOutOfRange", "ShortcutToNoFile", "ShortcutCircle"};
+    static_assert(std::size(kinds) == static_cast<std::size_t>(FailureKind::ShortcutCircle) + 1);
     static const char *const held[] = {"old", "new", "neither", "unknown"};
     *out << kinds[static_cast<int>(failure.kind())] << " " << failure.file() << " ";
     std::visit(
@@ -37,6 +40,12 @@ inline void PrintTo(const Failure &failure, std::ostream *out)
                      << held[static_cast<int>(figure.held)];
             else if constexpr (std::is_same_v<Figure, Amount>)
                 *out << "amount " << figure.value;
+            else if constexpr (std::is_same_v<Figure, Folder>)
+                *out << "folder " << figure.path;
+            else if constexpr (std::is_same_v<Figure, Protection>)
+                *out << "protection " << static_cast<int>(figure);
+            else if constexpr (std::is_same_v<Figure, Moved>)
+                *out << "moved, deleted " << figure.deleted << " replaced " << figure.replaced;
             else
                 *out << "no figure";
         },

@@ -28,8 +28,15 @@ inline const std::vector<std::string> SaveCalls{
     "write",  "flush",
     "status", // its size again: another program may have changed it
     "read",   // what was written, read back
+    "look",   // whether the name still leads to the file written
     "close",
 };
+
+// On a file that its size shows too short for the field: nothing is read, as some files lose
+// what is read from them (/proc/kmsg).
+inline const std::vector<std::string> OpenCallsOnAShortFile{"look", "open", "status", "close"};
+inline const std::vector<std::string> SaveCallsOnAShortFile{"look", "open", "status", "status",
+                                                            "close"};
 
 // One way a call can fail.
 struct FileFault {

@@ -6,14 +6,18 @@
 #include "money/money_field.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "system_errors.h"
+#include "unusual_files.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
 using namespace purlex::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,14 +60,21 @@ struct Harness : FaultySystem, WindowWithStandIns {
 };
 
 // Whether the fault ends the command in a failure: all but the ones tried again or read on, and
-// for Save a garbled read-back (the garbled old bytes are never needed).
+// for Save a garbled read-back (the garbled old bytes are never needed) and a failed look at the
+// name after the write went through (it shows no other file there).
 bool fails(const FileFault &row, bool save)
 {
     if (row.fault == purlex::testing::errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         return false;
     if (row.fault == FaultyFileSystem::Garbled)
         return save && row.call == 9;
-    return true;
+    return !(save && row.call == 10);
+}
+
+// A file's name as a message shows it.
+QString quotedName(const std::string &path)
+{
+    return u"\u2068"_s + QDir::toNativeSeparators(QString::fromStdString(path)) + u"\u2069"_s;
 }
 
 void addRows(const char *command, const std::vector<std::string> &calls)
@@ -85,6 +96,9 @@ private slots:
     void open();
     void save_data() { addRows("Save", SaveCalls); }
     void save();
+    void saveGoesToAFileThatCouldNotBeRead();
+    void saveIntoAFileTakenFromItsName_data();
+    void saveIntoAFileTakenFromItsName();
 };
 
 void FaultInjectionTest::open()
@@ -100,6 +114,14 @@ void FaultInjectionTest::open()
     h.system.disarm();
 
     QCOMPARE(h.messages.shown.size(), fails(row, false) ? 1 : 0);
+    // The file stays chosen, and Save would try it: said wherever the user may read the file.
+    if (fails(row, false)) {
+        const bool refused = row.fault == errors::AccessDenied && row.call <= 2;
+        QCOMPARE(h.messages.shown.front().endsWith(
+                     u" Save still tries to write the amount in the box into the file at this "
+                     u"name."_s),
+                 !refused);
+    }
     // Read or not, the bar shows the amount last read.
     QCOMPARE(h.window.hsGold->value(), 500);
     QCOMPARE(h.window.txtGold->text(), QStringLiteral("500"));
@@ -132,6 +154,97 @@ void FaultInjectionTest::save()
     h.save(QStringLiteral("4321"));
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(readFile(h.path), h.withMoney(4321));
+}
+
+void FaultInjectionTest::saveGoesToAFileThatCouldNotBeRead()
+{
+    // A holds 1111, B 2222. Open A, type 3333, open B, whose read fails (a flaky disk): the bar
+    // goes back to 1111, and Save writes that into B, as the message about B says it would.
+    Harness h;
+    const std::string a = h.folder.file("a.zst");
+    const std::string b = h.folder.file("b.zst");
+    writeFile(a, saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));
+    writeFile(b, saveStateBytes(SaveStateSize, {0xAE, 0x08, 0, 0}));
+    h.files.answers << QString::fromStdString(a);
+    h.window.open_Click();
+    QCOMPARE(h.window.txtGold->text(), u"1111"_s);
+    h.window.txtGold->setText(u"3333"_s);
+
+    h.system.arm(4, errors::IoError); // Open's read
+    h.files.answers << QString::fromStdString(b);
+    h.window.open_Click();
+    QCOMPARE(h.system.log()[3], "read");
+    QCOMPARE(h.messages.shown,
+             QStringList{u"The save state "_s + quotedName(b) + u" could not be read: "_s +
+                         QString::fromUtf16(errors::IoErrorWords) +
+                         u". Save still tries to write the amount in the box into the file at "
+                         u"this name."_s});
+    QCOMPARE(h.window.txtGold->text(), u"1111"_s);
+
+    h.system.disarm();
+    h.messages.shown.clear();
+    h.window.Save_Click();
+    QCOMPARE(h.messages.shown, QStringList());
+    QCOMPARE(readFile(b), saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));
+    QCOMPARE(readFile(a), saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));
+}
+
+void FaultInjectionTest::saveIntoAFileTakenFromItsName_data()
+{
+    // What another program does between Save's open and its write (call 6), and what is said.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message"); // NAME for the file's name
+    QTest::newRow("renamed")
+        << "rename"
+        << "Another program renamed or moved NAME while it was being saved. The amount was written "
+           "into the file that was open, which is no longer at that name.";
+    QTest::newRow("deleted")
+        << "delete"
+        << "Another program deleted NAME while it was being saved. The amount was written into the "
+           "file that was open, which is gone now.";
+    QTest::newRow("replaced")
+        << "replace"
+        << "Another program replaced NAME with another file while it was being saved. The amount "
+           "was written into the file that was open, which is gone now; the file now at that name "
+           "was not changed.";
+}
+
+void FaultInjectionTest::saveIntoAFileTakenFromItsName()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Harness h;
+    const std::string aside = h.folder.file("aside.zst");
+    const auto other = saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0});
+    std::error_code refused;
+    h.system.before(6, [&] {
+        if (change == "rename") {
+            std::filesystem::rename(h.path, aside, refused);
+        } else if (change == "delete") {
+            std::filesystem::remove(h.path, refused);
+        } else {
+            writeFile(aside, other);
+            std::filesystem::rename(aside, h.path, refused);
+        }
+    });
+    h.save(u"1234"_s);
+    h.system.disarm();
+
+    if (!OthersMayChangeAFileBeingSaved) {
+        // Where Save shares the file for reading only, it can be neither renamed nor deleted.
+        QVERIFY(refused);
+        QCOMPARE(h.messages.shown, QStringList());
+        QCOMPARE(readFile(h.path), h.withMoney(1234));
+        return;
+    }
+    QVERIFY(!refused);
+    QCOMPARE(h.messages.shown, QStringList{message.replace(u"NAME"_s, quotedName(h.path))});
+    if (change == "rename")
+        QCOMPARE(readFile(aside), h.withMoney(1234));
+    if (change == "replace")
+        QCOMPARE(readFile(h.path), other);
+    else
+        QVERIFY(!std::filesystem::exists(h.path));
 }
 
 QTEST_MAIN(FaultInjectionTest)

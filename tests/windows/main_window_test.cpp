@@ -33,6 +33,7 @@
 #include <memory>
 
 using namespace purlex::testing;
+using namespace Qt::StringLiterals;
 using purlex::Failure;
 using purlex::FailureKind;
 
@@ -725,14 +726,23 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     QCOMPARE(readFile(raw.toStdString())[FieldOffset], std::uint8_t(0xD2));
     QCOMPARE(readFile(lookalike.toStdString())[FieldOffset], std::uint8_t(0xD0));
 
-    // Chosen in the dialog with both there: which one was meant cannot be told, so neither opens.
+    // Chosen in the dialog with both there: which one was meant cannot be told, so neither opens,
+    // and Save still goes to the file chosen before, which shows with the same name.
     h.window.hsGold->setValue(5);
     h.open(shown);
     QCOMPARE(h.value(), 5);
     QCOMPARE(h.window.dlgMain.localPath(), std::filesystem::path(raw.toStdString())); // the last file chosen stays
-    QCOMPARE(h.messages.shown.size(), 1);
-    QVERIFY2(h.messages.shown.front().contains(QStringLiteral("more than one file")),
-             qPrintable(h.messages.shown.front()));
+    const QString name = u"\u2068"_s + QString::fromStdString(h.folder.path().string()) +
+                         u"/\uFFFD\uFFFD.zs1\u2069"_s;
+    QCOMPARE(h.messages.shown,
+             QStringList{name +
+                         u" was not opened: more than one file in its folder is shown with this "
+                         u"name, so it is not clear which one was chosen. Rename one of them and "
+                         u"open it again. Save still goes to the file chosen before, "_s +
+                         name + u"."_s});
+    h.save();
+    QCOMPARE(readFile(raw.toStdString())[FieldOffset], std::uint8_t(5));
+    QCOMPARE(readFile(lookalike.toStdString())[FieldOffset], std::uint8_t(0xD0));
 }
 
 void MainWindowTest::namesAreShownAsPlainText()
@@ -782,11 +792,14 @@ struct MessageCase {
     const char16_t *expected;
     const char16_t *file = u"/s/%2<i>.zs1";
     const char16_t *typed = u"-5"; // the text Save was given
+    const char16_t *chosenBefore = u""; // the file that stays chosen when Open chooses none
 };
 
 using purlex::BytesHeld;
 using purlex::FileType;
 using purlex::MissingRights;
+using purlex::Moved;
+using purlex::Protection;
 using purlex::SystemError;
 using K = FailureKind;
 constexpr auto Open = Command::Open;
@@ -801,9 +814,13 @@ const MessageCase MessageCases[] = {
      u"NAME was not opened because it is not a regular file: it is a device."},
     {"open: no permission to read", Open, Failure(K::AccessDenied, {}, MissingRights{true, false}),
      u"You do not have permission to read the save state NAME."},
+    {"open: a folder on its path may not be entered", Open,
+     Failure(K::FolderDenied, {}, purlex::Folder{"/s"}),
+     u"The save state NAME could not be opened because you do not have permission to enter the "
+     u"folder \u2068/s\u2069 on its path."},
     {"open: replaced", Open, Failure(K::Replaced),
      u"The save state NAME was replaced by another file while it was being opened. Nothing was "
-     u"read."},
+     u"read. Save still tries to write the amount in the box into the file at this name."},
     {"open: too short", Open, Failure(K::TooShort, {}, purlex::FileSize{76570}),
      u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
      u"amount needs 76571. Save still writes the amount in the box into this file."},
@@ -814,14 +831,22 @@ const MessageCase MessageCases[] = {
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed. Save still writes the amount in the box into this file."},
     {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{errors::IoError}),
-     u"The save state NAME could not be opened: IO_ERROR."},
+     u"The save state NAME could not be opened: IO_ERROR. Save still tries to write the amount in "
+     u"the box into the file at this name."},
     {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{errors::IoError}),
-     u"The save state NAME could not be read: IO_ERROR."},
+     u"The save state NAME could not be read: IO_ERROR. Save still tries to write the amount in "
+     u"the box into the file at this name."},
     {"open: no name", Open, Failure(K::NoFileName),
      u"The save state NAME could not be read."},
     {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
+    {"open: a name more than one file shows, after another file was chosen", Open,
+     Failure(K::AmbiguousName),
+     u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
+     u"not clear which one was chosen. Rename one of them and open it again. Save still goes to "
+     u"the file chosen before, \u2068/s/%1<b>.zs1\u2069.",
+     u"/s/%2<i>.zs1", u"-5", u"/s/%1<b>.zs1"},
     {"open: direction controls in a name are shown", Open, Failure(K::NotFound),
      u"The save state \u2068/s/x<U+202E>gpj<U+200E><U+200F><U+061C><U+202A><U+2066><U+2069>.zst\u2069"
      u" could not be opened because it does not exist.",
@@ -847,6 +872,16 @@ const MessageCase MessageCases[] = {
      u"to check it."},
     {"save: no permission at all", Save, Failure(K::AccessDenied, {}, MissingRights{true, true}),
      u"Nothing was saved: you do not have permission to read or write NAME."},
+    {"save: a folder on its path may not be entered", Save,
+     Failure(K::FolderDenied, {}, purlex::Folder{"/s"}),
+     u"Nothing was saved: you do not have permission to enter the folder \u2068/s\u2069 on the "
+     u"path of NAME."},
+    {"save: marked immutable", Save, Failure(K::Protected, {}, Protection::Immutable),
+     u"Nothing was saved: NAME is marked immutable, which protects it against any change, "
+     u"whatever the permissions."},
+    {"save: marked append-only", Save, Failure(K::Protected, {}, Protection::AppendOnly),
+     u"Nothing was saved: NAME is marked append-only, which protects what it holds against "
+     u"changes, whatever the permissions."},
     {"save: read-only file system", Save, Failure(K::ReadOnlyVolume),
      u"Nothing was saved: NAME is on a read-only file system."},
     {"save: replaced", Save, Failure(K::Replaced),
@@ -894,6 +929,22 @@ const MessageCase MessageCases[] = {
      u"The amount was not saved: another program wrote into the money field of NAME while it was "
      u"being saved, and what it wrote was left in place. Open the file again to see the amount it "
      u"holds now."},
+    {"save: renamed meanwhile", Save, Failure(K::MovedMeanwhile, {}, Moved{false, false}),
+     u"Another program renamed or moved NAME while it was being saved. The amount was written "
+     u"into the file that was open, which is no longer at that name."},
+    {"save: deleted meanwhile", Save, Failure(K::MovedMeanwhile, {}, Moved{true, false}),
+     u"Another program deleted NAME while it was being saved. The amount was written into the "
+     u"file that was open, which is gone now."},
+    {"save: replaced meanwhile, the file written kept elsewhere", Save,
+     Failure(K::MovedMeanwhile, {}, Moved{false, true}),
+     u"Another program replaced NAME with another file while it was being saved. The amount was "
+     u"written into the file that was open, which is no longer at that name; the file now at that "
+     u"name was not changed."},
+    {"save: replaced meanwhile, the file written gone", Save,
+     Failure(K::MovedMeanwhile, {}, Moved{true, true}),
+     u"Another program replaced NAME with another file while it was being saved. The amount was "
+     u"written into the file that was open, which is gone now; the file now at that name was not "
+     u"changed."},
     {"save: a name more than one file shows", Save, Failure(K::AmbiguousName),
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
@@ -924,7 +975,8 @@ void MainWindowTest::messages()
     expected.replace(QStringLiteral("DISK_FULL"), QString::fromUtf16(errors::DiskFullWords));
     QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
                                          QString::fromUtf16(message.file),
-                                         QString::fromUtf16(message.typed)),
+                                         QString::fromUtf16(message.typed),
+                                         QString::fromUtf16(message.chosenBefore)),
              expected);
 }
 
