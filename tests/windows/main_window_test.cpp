@@ -84,6 +84,8 @@ private slots:
     void typingKeepsTheUndoHistory();
     void aDragCountsTheCaretInCharacters();
     void theBarReadsTheBoxAsSaveDoes();
+    void whatTheBoxShowsIsWhatSaveWrites_data();
+    void whatTheBoxShowsIsWhatSaveWrites();
     void scrollBarKeys();
     void shortcutsWorkWithTheMenuClosed();
     void cancelChangesNothing();
@@ -297,6 +299,47 @@ void MainWindowTest::theBarReadsTheBoxAsSaveDoes()
     QCOMPARE(h.text(), QStringLiteral("2"));
 }
 
+void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites_data()
+{
+    // A text, and one of plain characters that the box draws alike, pixel for pixel.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lookalike");
+    QTest::addColumn<int>("written");
+    QTest::newRow("a unit separator is drawn as a blank") << u"\u001F5"_s << u" 5"_s << 5;
+    QTest::newRow("an escape is drawn as a blank") << u"\u001B5"_s << u" 5"_s << 5;
+    QTest::newRow("a NUL is drawn as a blank") << QString(QChar(0)) + u"5"_s << u" 5"_s << 5;
+    QTest::newRow("an object replacement character is drawn as a blank")
+        << u"\uFFFC5"_s << u" 5"_s << 5;
+    QTest::newRow("an unassigned character is drawn as nothing") << u"4\uFFF02"_s << u"42"_s << 42;
+    QTest::newRow("an unassigned tag is drawn as nothing") << u"4\U000E0FFF2"_s << u"42"_s << 42;
+}
+
+void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, lookalike);
+    QFETCH(int, written);
+    Harness h;
+    const QString path = h.saveState("game.zst", {0, 0, 0, 0});
+    h.open(path);
+    QLineEdit *box = h.window.txtGold;
+    QImage drawn[2];
+    const QString texts[] = {lookalike, text};
+    for (int at = 0; at < 2; ++at) {
+        // The value is held first, so that the text is left as it is put in.
+        h.window.hsGold->setValue(written);
+        box->setText(texts[at]);
+        box->setCursorPosition(0);
+        QCOMPARE(box->text(), texts[at]);
+        h.save();
+        QCOMPARE(h.messages.shown, QStringList());
+        const auto bytes = readFile(path.toStdString());
+        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, written);
+        drawn[at] = box->grab().toImage();
+    }
+    QCOMPARE(drawn[1], drawn[0]);
+}
+
 void MainWindowTest::scrollBarKeys()
 {
     Harness h;
@@ -438,49 +481,79 @@ void MainWindowTest::save_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("written"); // -1: refused, nothing written
+    QTest::addColumn<QString>("message"); // what a refusal says; empty for none
 
     // Save writes the number the text starts with; a digit of any script is that digit.
-    QTest::newRow("1234") << "1234" << 1234;
-    QTest::newRow("empty writes 0") << "" << 0;
-    QTest::newRow("letters write 0") << "abc" << 0;
-    QTest::newRow("an Arabic-Indic 3 writes 3") << QStringLiteral("\u0663") << 3;
-    QTest::newRow("fullwidth 12 writes 12") << QStringLiteral("\uFF11\uFF12") << 12;
-    QTest::newRow("12x writes 12") << "12x" << 12;
-    QTest::newRow("1e3 writes 1: no exponents") << "1e3" << 1;
-    QTest::newRow("+5 writes 5") << "+5" << 5;
-    QTest::newRow("a leading space") << " 7" << 7;
-    QTest::newRow("7. writes 7") << "7." << 7;
-    QTest::newRow(".5 rounds to even 0") << ".5" << 0;
-    QTest::newRow("7.5 rounds to even 8") << "7.5" << 8;
-    QTest::newRow("99.5 rounds to even 100") << "99.5" << 100;
-    QTest::newRow("-0 writes 0") << "-0" << 0;
-    QTest::newRow("an invisible right-to-left mark") << QStringLiteral("\u200F42") << 42;
-    QTest::newRow("a no-break space") << QStringLiteral("\u00A042") << 42;
-    QTest::newRow("a zero-width space after") << QStringLiteral("42\u200B") << 42;
-    QTest::newRow("an invisible combining mark between") << QStringLiteral("1\u034F2") << 12;
-    QTest::newRow("-5 is refused") << "-5" << -1;
-    QTest::newRow("a minus sign is refused as -5") << QStringLiteral("\u22125") << -1;
-    QTest::newRow("a fullwidth minus is refused as -5") << QStringLiteral("\uFF0D5") << -1;
-    QTest::newRow("a fullwidth plus writes 5") << QStringLiteral("\uFF0B\uFF15") << 5;
-    QTest::newRow("a fullwidth 1.5 rounds to even 2") << QStringLiteral("\uFF11\uFF0E\uFF15") << 2;
+    QTest::newRow("1234") << "1234" << 1234 << "";
+    QTest::newRow("empty writes 0") << "" << 0 << "";
+    QTest::newRow("letters write 0") << "abc" << 0 << "";
+    QTest::newRow("an Arabic-Indic 3 writes 3") << QStringLiteral("\u0663") << 3 << "";
+    QTest::newRow("fullwidth 12 writes 12") << QStringLiteral("\uFF11\uFF12") << 12 << "";
+    QTest::newRow("12x writes 12") << "12x" << 12 << "";
+    QTest::newRow("1e3 writes 1: no exponents") << "1e3" << 1 << "";
+    QTest::newRow("+5 writes 5") << "+5" << 5 << "";
+    QTest::newRow("a leading space") << " 7" << 7 << "";
+    QTest::newRow("7. writes 7") << "7." << 7 << "";
+    QTest::newRow(".5 rounds to even 0") << ".5" << 0 << "";
+    QTest::newRow("7.5 rounds to even 8") << "7.5" << 8 << "";
+    QTest::newRow("99.5 rounds to even 100") << "99.5" << 100 << "";
+    QTest::newRow("-0 writes 0") << "-0" << 0 << "";
+    QTest::newRow("an invisible right-to-left mark") << QStringLiteral("\u200F42") << 42 << "";
+    QTest::newRow("a no-break space") << QStringLiteral("\u00A042") << 42 << "";
+    QTest::newRow("a zero-width space after") << QStringLiteral("42\u200B") << 42 << "";
+    QTest::newRow("an invisible combining mark between") << QStringLiteral("1\u034F2") << 12 << "";
+    QTest::newRow("-5 is refused")
+        << "-5" << -1
+        << QStringLiteral("Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to "
+                          "9999.");
+    QTest::newRow("a minus sign is refused as -5")
+        << QStringLiteral("\u22125") << -1
+        << QStringLiteral("Nothing was saved: the amount \"\u2068\u22125\u2069\" lies outside 0 to "
+                          "9999.");
+    QTest::newRow("a fullwidth minus is refused as -5")
+        << QStringLiteral("\uFF0D5") << -1
+        << QStringLiteral("Nothing was saved: the amount \"\u2068\uFF0D5\u2069\" lies outside 0 to "
+                          "9999.");
+    QTest::newRow("a unit separator before a minus is refused as -5, shown by its code")
+        << QStringLiteral("\u001F-5") << -1
+        << QStringLiteral("Nothing was saved: the amount \"\u2068<U+001F>-5\u2069\" lies outside 0 "
+                          "to 9999.");
+    QTest::newRow("a fullwidth plus writes 5") << QStringLiteral("\uFF0B\uFF15") << 5 << "";
+    QTest::newRow("a fullwidth 1.5 rounds to even 2")
+        << QStringLiteral("\uFF11\uFF0E\uFF15") << 2 << "";
     QTest::newRow("an Arabic decimal separator: 1.5 rounds to even 2")
-        << QStringLiteral("\u0661\u066B\u0665") << 2;
-    QTest::newRow("a vertical tab before") << QStringLiteral("\u000B5") << 5;
-    QTest::newRow("a form feed before") << QStringLiteral("\u000C5") << 5;
-    QTest::newRow("a next line before") << QStringLiteral("\u00855") << 5;
-    QTest::newRow("a line separator before") << QStringLiteral("\u20285") << 5;
-    QTest::newRow("a paragraph separator before") << QStringLiteral("\u20295") << 5;
+        << QStringLiteral("\u0661\u066B\u0665") << 2 << "";
+    QTest::newRow("a vertical tab before") << QStringLiteral("\u000B5") << 5 << "";
+    QTest::newRow("a form feed before") << QStringLiteral("\u000C5") << 5 << "";
+    QTest::newRow("a next line before") << QStringLiteral("\u00855") << 5 << "";
+    QTest::newRow("a line separator before") << QStringLiteral("\u20285") << 5 << "";
+    QTest::newRow("a paragraph separator before") << QStringLiteral("\u20295") << 5 << "";
+    // What the box shows as a blank is one, and what it shows as nothing is not there.
+    QTest::newRow("a unit separator before") << QStringLiteral("\u001F5") << 5 << "";
+    QTest::newRow("an escape before") << QStringLiteral("\u001B5") << 5 << "";
+    QTest::newRow("a NUL before") << QString(QChar(0)) + QStringLiteral("5") << 5 << "";
+    QTest::newRow("an object replacement character before") << QStringLiteral("\uFFFC5") << 5 << "";
+    QTest::newRow("a Braille blank before") << QStringLiteral("\u28005") << 5 << "";
+    QTest::newRow("a Hangul filler before, dropped") << QStringLiteral("\u31645") << 5 << "";
+    QTest::newRow("a halfwidth Hangul filler between, dropped")
+        << QStringLiteral("4\uFFA02") << 42 << "";
+    QTest::newRow("an unassigned character drawn as nothing between")
+        << QStringLiteral("4\uFFF02") << 42 << "";
+    QTest::newRow("a delete character, drawn as a box, before")
+        << QStringLiteral("\u007F5") << 0 << "";
+    QTest::newRow("1,5 writes 1: a comma is no decimal point") << "1,5" << 1 << "";
     // Mathematical digits take two UTF-16 units each; the box holds four characters.
     QTest::newRow("1, 2, 3 in wide digits fit whole")
-        << QStringLiteral("1\U0001D7D0\U0001D7D1") << 123;
+        << QStringLiteral("1\U0001D7D0\U0001D7D1") << 123 << "";
     QTest::newRow("five wide digits are cut to four")
-        << QStringLiteral("\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3") << 1234;
+        << QStringLiteral("\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3") << 1234 << "";
 }
 
 void MainWindowTest::save()
 {
     QFETCH(QString, text);
     QFETCH(int, written);
+    QFETCH(QString, message);
 
     Harness h;
     const QString path = h.saveState("game.zst", {0x11, 0x22, 0x33, 0x44});
@@ -496,12 +569,8 @@ void MainWindowTest::save()
     if (written >= 0) {
         expected[FieldOffset] = static_cast<std::uint8_t>(written & 0xFF);
         expected[FieldOffset + 1] = static_cast<std::uint8_t>(written >> 8);
-        QCOMPARE(h.messages.shown, QStringList());
-    } else {
-        QCOMPARE(h.messages.shown,
-                 QStringList{QStringLiteral("Nothing was saved: the amount \"\u2068%1\u2069\" lies outside 0 to 9999.")
-                                 .arg(h.text())});
     }
+    QCOMPARE(h.messages.shown, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(readFile(path.toStdString()), expected);
 }
 
