@@ -27,9 +27,13 @@ bool setsDirection(char32_t c)
            (c >= 0x2066 && c <= 0x2069);
 }
 
-// The Hangul fillers show as a blank in a font that has them and as a box in one that does not:
-// whether the box would show a gap cannot be told, so it never holds them.
-bool isHangulFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+// Whether the box shows a gap for these cannot be told, so it never holds them: the Hangul
+// fillers show as a blank in a font that has them and as a box in one that does not, and the
+// hair space is a gap of one pixel at the box's size, or none.
+bool showsUnsurely(char32_t c)
+{
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x200A;
+}
 
 // Characters the box draws as a blank that are no white space: Qt's line edit draws the C0
 // controls and the object replacement character as spaces, and the Braille blank is one.
@@ -132,11 +136,12 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable)
     const std::u32string characters = text.toStdU32String();
     std::size_t caret = std::min(charactersBefore(text, cursor), characters.size());
 
-    // Direction controls and Hangul fillers out, with the caret kept between the same characters.
+    // Direction controls and what may or may not show as a gap out, with the caret kept between
+    // the same characters.
     std::u32string kept;
     std::size_t keptBeforeCaret = 0;
     for (std::size_t at = 0; at < characters.size(); ++at) {
-        if (setsDirection(characters[at]) || isHangulFiller(characters[at]))
+        if (setsDirection(characters[at]) || showsUnsurely(characters[at]))
             continue;
         if (at < caret)
             ++keptBeforeCaret;

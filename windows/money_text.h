@@ -41,7 +41,7 @@ enum class Taken {
 // The marks that set the direction of text (U+200E, U+200F, U+061C, U+202A..U+202E,
 // U+2066..U+2069) are dropped: they would show the digits in another order than the one Save
 // reads. So are the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0), which one font shows as a
-// blank and another as a box. A text still longer than Length is cut as a text box cuts what is
+// blank and another as a box, and the hair space (U+200A), a gap of a pixel or none. A text still longer than Length is cut as a text box cuts what is
 // typed or pasted into it: what does not fit is the end of what was put in, just before the
 // cursor. An edit that would leave half of a character is refused, and so is one of which
 // nothing fits, where the box can undo it (`undoable`); `before` is the text before the edit. A

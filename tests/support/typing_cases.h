@@ -68,6 +68,8 @@ inline constexpr TypingCase TypingCases[] = {
     {"a Hangul filler before 5 is dropped", 12, "", -1, 0, "", 5, "5", 1, 5, "\u31645"},
     {"Hangul fillers in the middle are dropped before the cut", 12, nullptr, 1, 0, "", 1982, "1982",
      3, 1982, "\u115F9\u1160\uFFA08"},
+    {"a hair space between 1 and 2, a gap of a pixel or none, is dropped", 0, "", -1, 0, "", 12, "12",
+     2, 12, "1\u200A2"},
     {"an unassigned character drawn as nothing between 1 and 2 is not there", 12, "", -1, 0, "", 12,
      "1\uFFF02", 3, 12, "1\uFFF02"},
     {"a delete character before 5 shows as a box: no number", 5, "", -1, 0, "", 5, "\u007F5", 2, 0,

@@ -148,6 +148,7 @@ void MoneyTextTest::take_data()
         << u"\u202E1\u200E2"_s << 3 << u""_s << Fitted << u"12"_s << 1;
     QTest::newRow("Hangul fillers dropped, the caret kept before the 2")
         << u"\u31641\uFFA02"_s << 3 << u""_s << Fitted << u"12"_s << 1;
+    QTest::newRow("a hair space dropped") << u"1\u200A2"_s << 3 << u""_s << Fitted << u"12"_s << 2;
     QTest::newRow("half of a character is refused")
         << QString(QChar(0xD835)) + u"1"_s << 2 << u"1"_s << Refused
         << QString(QChar(0xD835)) + u"1"_s << 2;
