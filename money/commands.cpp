@@ -35,7 +35,9 @@ std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_
     return field->write(*amount);
 }
 
-SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure)
+namespace {
+
+SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
 {
     switch (openFailure.kind()) {
     case FailureKind::AmountOutOfRange:
@@ -73,6 +75,25 @@ SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure)
         break;
     }
     return SaveAfterRefusal::WritesNothing;
+}
+
+} // namespace
+
+SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure, FileSystem &system)
+{
+    const SaveAfterRefusal byKind = saveAfterRefusalOfKind(openFailure);
+    if (byKind == SaveAfterRefusal::WritesNothing || openFailure.file().empty())
+        return byKind;
+    // A file that the user may read but not change (its rights, a read-only volume, an
+    // immutable or append-only mark) is refused to Save as well. What cannot be asked, a flaky
+    // disk, leaves the kind's answer.
+    const ErrorKind write = errorKind({system.mayAccess(openFailure.file(), FileRight::Write)});
+    if (write == ErrorKind::AccessDenied || write == ErrorKind::ReadOnly)
+        return SaveAfterRefusal::WritesNothing;
+    FileStatus looked;
+    if (system.look(openFailure.file(), looked) == 0 && looked.protection != Protection::None)
+        return SaveAfterRefusal::WritesNothing;
+    return byKind;
 }
 
 } // namespace purlex

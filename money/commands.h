@@ -33,7 +33,9 @@ enum class SaveAfterRefusal {
     Tries,         // Open could not see all of that: Save tries the file now at the name
 };
 
-// What Save does after Open refused a file with this failure.
-SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure);
+// What Save does after Open refused a file with this failure: by its kind, and, where that says
+// Save would go into the file, by whether the user may change the file now at its name.
+SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure,
+                                      FileSystem &system = systemFileSystem());
 
 } // namespace purlex

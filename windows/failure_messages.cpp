@@ -256,7 +256,8 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
 
 QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
                                     const QString &file, const QString &text,
-                                    const QString &chosenBefore)
+                                    const QString &chosenBefore,
+                                    purlex::SaveAfterRefusal saveAfter)
 {
     const QString name = quotedName(file);
     switch (failure.kind()) {
@@ -274,7 +275,7 @@ QString FailureMessages::forFailure(Command command, const purlex::Failure &fail
     if (command == Command::Save)
         return forSave(failure, name, text);
     // The file stays chosen, and Save goes to it even so.
-    switch (purlex::saveStillWritesAfter(failure)) {
+    switch (saveAfter) {
     case purlex::SaveAfterRefusal::Writes:
         return tr("%1 Save still writes the amount in the box into this file.")
             .arg(forOpen(failure, name));

@@ -3,12 +3,10 @@
 // The one place where a failure becomes the sentence the user reads. The core carries only the
 // failure's kind, its file and its figure; the command that met it decides the wording.
 
+#include "money/commands.h"
+
 #include <QCoreApplication>
 #include <QString>
-
-namespace purlex {
-class Failure;
-}
 
 enum class Command { Open, Save };
 
@@ -18,9 +16,12 @@ class FailureMessages {
 public:
     // `file` is the save state's name as the user knows it; `text` is the money text that Save
     // was given; `chosenBefore` is the file that stays chosen, and that Save goes to, when Open
-    // chose none (empty when there is none). The result is plain text: names are data, never
+    // chose none (empty when there is none); `saveAfter` is what Save does with the file that
+    // Open refused, as the core tells it. The result is plain text: names are data, never
     // markup.
     static QString forFailure(Command command, const purlex::Failure &failure,
                               const QString &file, const QString &text = {},
-                              const QString &chosenBefore = {});
+                              const QString &chosenBefore = {},
+                              purlex::SaveAfterRefusal saveAfter =
+                                  purlex::SaveAfterRefusal::WritesNothing);
 };

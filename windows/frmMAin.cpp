@@ -236,10 +236,11 @@ bool frmMAin::setScrollValue(std::int32_t value)
     return true;
 }
 
-void frmMAin::tell(Command command, const Failure &failure, const QString &file)
+void frmMAin::tell(Command command, const Failure &failure, const QString &file,
+                   purlex::SaveAfterRefusal saveAfter)
 {
     messages_.showFailure(this, FailureMessages::forFailure(command, failure, file, txtGold->text(),
-                                                            dlgMain.fileName()));
+                                                            dlgMain.fileName(), saveAfter));
 }
 
 void frmMAin::open_Click()
@@ -261,7 +262,8 @@ void frmMAin::loadChosenFile()
     }
     // After a failed Open the bar goes back to lngGold, the amount last read, where that is one.
     setScrollValue(lngGold);
-    tell(Command::Open, amount.failure(), dlgMain.fileName());
+    tell(Command::Open, amount.failure(), dlgMain.fileName(),
+         purlex::saveStillWritesAfter(amount.failure(), system_));
 }
 
 void frmMAin::Save_Click()

@@ -6,6 +6,7 @@
 // time, and keep no file open between commands. The money controls follow each other through
 // the core's money model, which the change handlers feed and whose rewrites they show.
 
+#include "money/commands.h"
 #include "money/money_value.h"
 #include "runtime/file_system.h"
 #include "windows/common_dialog.h"
@@ -69,8 +70,9 @@ private:
     bool setScrollValue(std::int32_t value);
     // Puts the text that sync rule 1 wrote, and its caret, into the text box.
     void showRewrittenText();
-    // Says what went wrong, about the file of that name.
-    void tell(Command command, const purlex::Failure &failure, const QString &file);
+    // Says what went wrong, about the file of that name, and for Open what Save then does.
+    void tell(Command command, const purlex::Failure &failure, const QString &file,
+              purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing);
 
     purlex::MoneyAmount amount_;
     Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken

@@ -75,6 +75,70 @@ TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
     EXPECT_EQ(readFile(path), tooShort);
 }
 
+TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
+{
+    // By the kind of refusal alone, for every kind Open can end in.
+    const struct {
+        const char *name;
+        Failure failure;
+        SaveAfterRefusal after;
+    } kinds[] = {
+        {"no name", Failure(FailureKind::NoFileName), SaveAfterRefusal::WritesNothing},
+        {"missing", Failure(FailureKind::NotFound), SaveAfterRefusal::WritesNothing},
+        {"a folder", Failure(FailureKind::NotRegularFile, {}, FileType::Folder),
+         SaveAfterRefusal::WritesNothing},
+        {"a FIFO", Failure(FailureKind::NotRegularFile, {}, FileType::Fifo),
+         SaveAfterRefusal::WritesNothing},
+        {"a device", Failure(FailureKind::NotRegularFile, {}, FileType::Device),
+         SaveAfterRefusal::WritesNothing},
+        {"no right to read", Failure(FailureKind::AccessDenied, {}, MissingRights{true, false}),
+         SaveAfterRefusal::WritesNothing},
+        {"a folder that may not be entered", Failure(FailureKind::FolderDenied, {}, Folder{"/s"}),
+         SaveAfterRefusal::WritesNothing},
+        {"a read-only volume", Failure(FailureKind::ReadOnlyVolume), SaveAfterRefusal::WritesNothing},
+        {"a name more than one file shows", Failure(FailureKind::AmbiguousName),
+         SaveAfterRefusal::WritesNothing},
+        {"too short for the write", Failure(FailureKind::TooShort, {}, FileSize{76568}),
+         SaveAfterRefusal::WritesNothing},
+        {"long enough for the write", Failure(FailureKind::TooShort, {}, FileSize{76569}),
+         SaveAfterRefusal::Writes},
+        {"an amount out of range", Failure(FailureKind::AmountOutOfRange, {}, Amount{75535}),
+         SaveAfterRefusal::Writes},
+        {"replaced while opened", Failure(FailureKind::Replaced), SaveAfterRefusal::Tries},
+        {"not opened", Failure(FailureKind::CannotOpen, {}, SystemError{errors::IoError}),
+         SaveAfterRefusal::Tries},
+        {"not read", Failure(FailureKind::IoFailed, {}, SystemError{errors::IoError}),
+         SaveAfterRefusal::Tries},
+    };
+    for (const auto &row : kinds) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(saveStillWritesAfter(row.failure, system), row.after);
+        EXPECT_EQ(system.log(), std::vector<std::string>{}); // a file it names not, is not asked
+    }
+
+    // Where the kind says Save goes into the file, the user's right to change it decides.
+    const struct {
+        const char *name;
+        int fault; // what the question of that right meets; 0: nothing
+        SaveAfterRefusal after;
+    } rights[] = {
+        {"it may be changed", 0, SaveAfterRefusal::Writes},
+        {"no right to change it", errors::AccessDenied, SaveAfterRefusal::WritesNothing},
+        {"on a read-only volume", errors::ReadOnlyVolume, SaveAfterRefusal::WritesNothing},
+        {"the question fails: the kind's answer stays", errors::IoError, SaveAfterRefusal::Writes},
+    };
+    for (const auto &row : rights) {
+        SCOPED_TRACE(row.name);
+        system.disarm();
+        if (row.fault != 0)
+            system.arm(1, row.fault);
+        EXPECT_EQ(saveStillWritesAfter(Failure(FailureKind::AmountOutOfRange, path, Amount{75535}),
+                                       system),
+                  row.after);
+        EXPECT_EQ(system.log().front(), "mayAccess");
+    }
+}
+
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
 protected:
     // What a fault on an open call says: access denied is a refusal, any other error is the
@@ -113,7 +177,7 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
     if (expected) {
         ASSERT_FALSE(read);
         EXPECT_EQ(read.failure(), *expected);
-        EXPECT_EQ(saveStillWritesAfter(read.failure()), saveAfter);
+        EXPECT_EQ(saveStillWritesAfter(read.failure(), system), saveAfter);
     } else {
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, Read);

@@ -124,3 +124,27 @@ TEST_F(PermissionTest, AFolderThatMayNotBeEnteredIsNamed)
         EXPECT_EQ(readFile(deep), original);
     }
 }
+
+TEST_F(PermissionTest, OpenSaysSaveWritesOnlyIntoAFileTheUserMayChange)
+{
+    // A file holding 75535, which Open refuses as no amount: Save still writes into it, and Open
+    // says so, only where the user may write it.
+    writeFile(path, saveStateBytes(SaveStateSize, {0x0F, 0x27, 0x01, 0x00}));
+    const struct {
+        const char *name;
+        mode_t mode;
+        SaveAfterRefusal after;
+    } cases[] = {
+        {"read and write", 0600, SaveAfterRefusal::Writes},
+        {"read only", 0400, SaveAfterRefusal::WritesNothing},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+        std::int32_t stored = 0;
+        const auto read = openMoney(path, stored);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(), Failure(FailureKind::AmountOutOfRange, path, Amount{75535}));
+        EXPECT_EQ(saveStillWritesAfter(read.failure()), row.after);
+    }
+}

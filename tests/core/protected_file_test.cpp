@@ -55,11 +55,12 @@ private:
 
 } // namespace
 
-TEST(ProtectedFile, IsOpenedButNotSavedAndSaidToBeProtected)
+TEST(ProtectedFile, IsReadButNotSavedAndSaidToBeProtected)
 {
     TemporaryFolder folder;
     const auto path = folder.file("game.zst");
-    const auto original = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
+    // 75535: no amount, so Open says what Save does with the file.
+    const auto original = saveStateBytes(SaveStateSize, {0x0F, 0x27, 0x01, 0x00});
     const struct {
         const char *name;
         int flag;
@@ -78,7 +79,10 @@ TEST(ProtectedFile, IsOpenedButNotSavedAndSaidToBeProtected)
             GTEST_SKIP() << "the file system of " << folder.path() << " keeps no such flags: "
                          << std::strerror(marked.error());
         std::int32_t stored = 0;
-        EXPECT_EQ(*openMoney(path, stored), 1000);
+        const auto read = openMoney(path, stored);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(), Failure(FailureKind::AmountOutOfRange, path, Amount{75535}));
+        EXPECT_EQ(saveStillWritesAfter(read.failure()), SaveAfterRefusal::WritesNothing);
         EXPECT_EQ(saveMoney(path, "1234"), Failure(FailureKind::Protected, path, row.protection));
         EXPECT_EQ(readFile(path), original);
     }

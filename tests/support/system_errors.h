@@ -11,6 +11,9 @@ namespace purlex::testing::errors {
 extern const int IoError;
 extern const int DiskFull;
 extern const int AccessDenied;
+// A write refused by a read-only volume; not among all(), as no call of Open or Save meets it
+// but the opening for writing.
+extern const int ReadOnlyVolume;
 // A call cut short by a signal, tried again; 0 where calls are never cut short (Windows).
 extern const int Interrupted;
 

@@ -7,6 +7,7 @@ namespace purlex::testing::errors {
 const int IoError = EIO;
 const int DiskFull = ENOSPC;
 const int AccessDenied = EACCES;
+const int ReadOnlyVolume = EROFS;
 const int Interrupted = EINTR;
 const char16_t *const IoErrorWords = u"Input/output error";
 const char16_t *const DiskFullWords = u"No space left on device";

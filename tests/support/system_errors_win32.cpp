@@ -7,6 +7,7 @@ namespace purlex::testing::errors {
 const int IoError = ERROR_IO_DEVICE;
 const int DiskFull = ERROR_DISK_FULL;
 const int AccessDenied = ERROR_ACCESS_DENIED;
+const int ReadOnlyVolume = ERROR_WRITE_PROTECT;
 const int Interrupted = 0;
 // Wine's words, which the tests run under.
 const char16_t *const IoErrorWords = u"I/O device error";

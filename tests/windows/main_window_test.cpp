@@ -409,14 +409,17 @@ void MainWindowTest::open_data()
     QTest::newRow("9999") << "file" << Bytes{0x0F, 0x27, 0, 0} << full << 9999 << 9999 << "";
     QTest::newRow("0") << "file" << Bytes{0, 0, 0, 0} << full << 0 << 0 << "";
     QTest::newRow("75535 leaves the controls")
-        << "file" << Bytes{0x0F, 0x27, 0x01, 0} << full << 75535 << 800 << "holds the amount 75535";
+        << "file" << Bytes{0x0F, 0x27, 0x01, 0} << full << 75535 << 800
+        << "holds the amount 75535, which lies outside 0 to 9999. The amount shown was not "
+           "changed. Save still writes the amount in the box into this file.";
     QTest::newRow("10000 leaves the controls")
         << "file" << Bytes{0x10, 0x27, 0, 0} << full << 10000 << 800 << "holds the amount 10000";
     QTest::newRow("-1 leaves the controls")
         << "file" << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << -1 << 800 << "holds the amount -1";
     QTest::newRow("too short by one byte puts back 500")
         << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
-        << "too short to hold the money field: it has 76570 bytes";
+        << "too short to hold the money field: it has 76570 bytes, and reading the amount needs "
+           "76571. Save still writes the amount in the box into this file.";
     QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
         << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
@@ -862,6 +865,8 @@ struct MessageCase {
     const char16_t *file = u"/s/%2<i>.zs1";
     const char16_t *typed = u"-5"; // the text Save was given
     const char16_t *chosenBefore = u""; // the file that stays chosen when Open chooses none
+    // What Save does with the file Open refused, as the core tells it.
+    purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing;
 };
 
 using purlex::BytesHeld;
@@ -871,6 +876,9 @@ using purlex::Moved;
 using purlex::Protection;
 using purlex::SystemError;
 using K = FailureKind;
+constexpr auto Writes = purlex::SaveAfterRefusal::Writes;
+constexpr auto Tries = purlex::SaveAfterRefusal::Tries;
+constexpr auto WritesNothing = purlex::SaveAfterRefusal::WritesNothing;
 constexpr auto Open = Command::Open;
 constexpr auto Save = Command::Save;
 
@@ -889,22 +897,32 @@ const MessageCase MessageCases[] = {
      u"folder \u2068/s\u2069 on its path."},
     {"open: replaced", Open, Failure(K::Replaced),
      u"The save state NAME was replaced by another file while it was being opened. Nothing was "
-     u"read. Save still tries to write the amount in the box into the file at this name."},
+     u"read. Save still tries to write the amount in the box into the file at this name.",
+     u"/s/%2<i>.zs1", u"-5", u"", Tries},
     {"open: too short", Open, Failure(K::TooShort, {}, purlex::FileSize{76570}),
      u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
-     u"amount needs 76571. Save still writes the amount in the box into this file."},
+     u"amount needs 76571. Save still writes the amount in the box into this file.",
+     u"/s/%2<i>.zs1", u"-5", u"", Writes},
     {"open: too short to save into either", Open, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"The file NAME is too short to hold the money field: it has 76568 bytes, and reading the "
      u"amount needs 76571."},
     {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
-     u"shown was not changed. Save still writes the amount in the box into this file."},
+     u"shown was not changed. Save still writes the amount in the box into this file.",
+     u"/s/%2<i>.zs1", u"-5", u"", Writes},
+    {"open: amount out of range in a file that Save may not change", Open,
+     Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
+     u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
+     u"shown was not changed.",
+     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing},
     {"open: cannot open", Open, Failure(K::CannotOpen, {}, SystemError{errors::IoError}),
      u"The save state NAME could not be opened: IO_ERROR. Save still tries to write the amount in "
-     u"the box into the file at this name."},
+     u"the box into the file at this name.",
+     u"/s/%2<i>.zs1", u"-5", u"", Tries},
     {"open: cannot read", Open, Failure(K::IoFailed, {}, SystemError{errors::IoError}),
      u"The save state NAME could not be read: IO_ERROR. Save still tries to write the amount in "
-     u"the box into the file at this name."},
+     u"the box into the file at this name.",
+     u"/s/%2<i>.zs1", u"-5", u"", Tries},
     {"open: no name", Open, Failure(K::NoFileName),
      u"The save state NAME could not be read."},
     {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
@@ -1045,7 +1063,8 @@ void MainWindowTest::messages()
     QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
                                          QString::fromUtf16(message.file),
                                          QString::fromUtf16(message.typed),
-                                         QString::fromUtf16(message.chosenBefore)),
+                                         QString::fromUtf16(message.chosenBefore),
+                                         message.saveAfter),
              expected);
 }
 
