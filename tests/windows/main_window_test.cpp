@@ -1040,6 +1040,11 @@ const MessageCase MessageCases[] = {
     {"open: shortcuts in a circle", Open, Failure(K::ShortcutCircle),
      u"The shortcut NAME was not followed: it leads only to other shortcuts, in a circle or more "
      u"than 8 in turn."},
+    {"open: a shortcut to no file, after another file was chosen", Open,
+     Failure(K::ShortcutToNoFile),
+     u"The shortcut NAME was not followed: it leads to no file. Save still goes to the file chosen "
+     u"before, \u2068/s/%1<b>.zs1\u2069.",
+     u"/s/%2<i>.zs1", u"-5", u"/s/%1<b>.zs1"},
 };
 
 } // namespace
