@@ -3,12 +3,113 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 #include <QValidator>
+
+#include <optional>
 
 namespace {
 
-// A line edit as Qt presents it, but for the attribute runs: one run, with no attributes of its
-// own, covers the whole text.
+// A stretch of the text, from start up to end.
+struct Span {
+    int start;
+    int end;
+};
+
+// The items of one kind (characters, words and the gaps between them, sentences, lines) that a
+// text is cut into, and which item holds an offset. Each search steps one position at a time
+// towards an end of the text, which is always a cut, so it ends within the text's length.
+class Items {
+public:
+    Items(const QString &text, QAccessible::TextBoundaryType boundary)
+        : text_(text), length_(static_cast<int>(text.size())), boundary_(boundary),
+          finder_(finderType(boundary), text)
+    {
+    }
+
+    std::optional<Span> at(int offset)
+    {
+        const std::optional<Span> found = holding(offset);
+        return found && found->start < found->end ? found : std::nullopt;
+    }
+    std::optional<Span> before(int offset)
+    {
+        const std::optional<Span> found = holding(offset);
+        if (!found || found->start == 0 || boundary_ == QAccessible::NoBoundary)
+            return std::nullopt;
+        return Span{cutAtOrBefore(found->start - 1), found->start};
+    }
+    std::optional<Span> after(int offset)
+    {
+        const std::optional<Span> found = holding(offset);
+        if (!found || found->end >= length_ || boundary_ == QAccessible::NoBoundary)
+            return std::nullopt;
+        return Span{found->end, cutAfter(found->end)};
+    }
+
+private:
+    static QTextBoundaryFinder::BoundaryType finderType(QAccessible::TextBoundaryType boundary)
+    {
+        switch (boundary) {
+        case QAccessible::WordBoundary:
+            return QTextBoundaryFinder::Word;
+        case QAccessible::SentenceBoundary:
+            return QTextBoundaryFinder::Sentence;
+        default:
+            return QTextBoundaryFinder::Grapheme;
+        }
+    }
+
+    // The item that holds the offset. At the end of the text that is the last item, but for
+    // characters: there is none there, only an empty stretch that the last one comes before.
+    std::optional<Span> holding(int offset)
+    {
+        if (length_ == 0 || offset < 0 || offset > length_)
+            return std::nullopt;
+        if (boundary_ == QAccessible::NoBoundary)
+            return Span{0, length_};
+        if (offset == length_)
+            return boundary_ == QAccessible::CharBoundary ? Span{length_, length_}
+                                                          : Span{cutAtOrBefore(length_ - 1), length_};
+        return Span{cutAtOrBefore(offset), cutAfter(offset)};
+    }
+
+    bool isCut(int position)
+    {
+        if (position <= 0 || position >= length_)
+            return true;
+        switch (boundary_) {
+        case QAccessible::LineBoundary:
+        case QAccessible::ParagraphBoundary:
+            return text_.at(position - 1) == QChar::LineFeed;
+        default:
+            finder_.setPosition(position);
+            return finder_.boundaryReasons().testAnyFlags(QTextBoundaryFinder::StartOfItem |
+                                                          QTextBoundaryFinder::EndOfItem);
+        }
+    }
+    int cutAtOrBefore(int position)
+    {
+        while (!isCut(position))
+            --position;
+        return position;
+    }
+    int cutAfter(int position)
+    {
+        do
+            ++position;
+        while (!isCut(position));
+        return position;
+    }
+
+    const QString text_;
+    const int length_;
+    const QAccessible::TextBoundaryType boundary_;
+    QTextBoundaryFinder finder_;
+};
+
+// A line edit as Qt presents it, but for the attribute runs, where one run with no attributes of
+// its own covers the whole text, and the text around an offset, which it finds itself.
 class LineEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface {
@@ -78,26 +179,25 @@ public:
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
 
+    // Qt's own answers (QAccessibleTextInterface) search with QTextBoundaryFinder in loops that
+    // never end at the end of the text, so the items are found here.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                              int *end) const override
     {
-        if (outside(caretIfAsked(offset), start, end))
-            return {};
-        return QAccessibleTextInterface::textBeforeOffset(caretIfAsked(offset), boundary, start, end);
+        const QString all = box()->text();
+        return answer(all, Items(all, boundary).before(caretIfAsked(offset)), start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                          int *end) const override
     {
-        if (outside(caretIfAsked(offset), start, end))
-            return {};
-        return QAccessibleTextInterface::textAtOffset(caretIfAsked(offset), boundary, start, end);
+        const QString all = box()->text();
+        return answer(all, Items(all, boundary).at(caretIfAsked(offset)), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                             int *end) const override
     {
-        if (outside(caretIfAsked(offset), start, end))
-            return {};
-        return QAccessibleTextInterface::textAfterOffset(caretIfAsked(offset), boundary, start, end);
+        const QString all = box()->text();
+        return answer(all, Items(all, boundary).after(caretIfAsked(offset)), start, end);
     }
 
     int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
@@ -164,14 +264,12 @@ public:
 private:
     QLineEdit *box() const { return static_cast<QLineEdit *>(widget()); }
 
-    // An offset outside the text gets nothing: Qt's own search for a word boundary from -1
-    // never ends, and a tool may ask anything.
-    bool outside(int offset, int *start, int *end) const
+    // A stretch as the text interface gives it; none is -1 to -1.
+    static QString answer(const QString &all, std::optional<Span> span, int *start, int *end)
     {
-        if (offset >= 0 && offset <= characterCount())
-            return false;
-        *start = *end = -1;
-        return true;
+        *start = span ? span->start : -1;
+        *end = span ? span->end : -1;
+        return span ? all.mid(span->start, span->end - span->start) : QString();
     }
 
     int caretIfAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }

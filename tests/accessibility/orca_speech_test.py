@@ -132,6 +132,9 @@ def main():
         keys('4', '2')
         time.sleep(QUIET_S)
 
+        # Orca asks for the word at the caret's last place, the end of the text, and at its new one.
+        step('Ctrl+Left to the start of the amount', lambda: keys('ctrl+Left'), ['42'])
+
         step('Tab to the scroll bar', lambda: keys('Tab'), [
             'Money scroll bar 42.',
             'The arrow keys change the amount by 1, Page Up and Page Down by 10.'])

@@ -1,8 +1,10 @@
 #include "stand_ins.h"
 #include "watchdog.h"
+#include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
+#include "workarounds/accessible_line_edits.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -11,10 +13,35 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
 using Harness = WindowWithStandIns;
+
+using TextAroundOffset = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                               int *, int *) const;
+const std::pair<const char *, TextAroundOffset> TextAround[] = {
+    {"before", &QAccessibleTextInterface::textBeforeOffset},
+    {"at", &QAccessibleTextInterface::textAtOffset},
+    {"after", &QAccessibleTextInterface::textAfterOffset},
+};
+
+const QAccessible::TextBoundaryType AllBoundaries[] = {
+    QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary,
+};
+
+// A line edit's text as a screen reader reaches it, through the program's own interface.
+QAccessibleTextInterface *textOf(QLineEdit *box)
+{
+    installAccessibleLineEdits();
+    return QAccessible::queryAccessibleInterface(box)->textInterface();
+}
 
 } // namespace
 
@@ -73,35 +100,166 @@ private slots:
         QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1\U0001D4B62"));
     }
 
-    // Whatever offset a tool asks about, it gets an answer; from -1 Qt's own search for a word
-    // never returned.
+    // Whatever a tool asks about the text around an offset, it gets an answer at once, and one
+    // that lies within the text. Qt's own search for a word or a sentence never returned at the
+    // end of the text ("42" at 2) or from a start that begins no word ("-5" at 0).
     void textAroundAnyOffsetAnswers_data()
     {
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("before the start") << -1 << QString();
-        QTest::newRow("far before the start") << -5 << QString();
-        QTest::newRow("past the end") << 3 << QString();
-        QTest::newRow("in the text") << 1 << QStringLiteral("42");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("one digit") << "5";
+        QTest::newRow("two digits") << "42";
+        QTest::newRow("minus sign first") << "-5";
+        QTest::newRow("four digits") << "1234";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("two words") << "1 2";
+        QTest::newRow("sentence and a half") << "Go. Now";
+        QTest::newRow("a character of two UTF-16 units") << "1\U0001D4B62";
     }
     void textAroundAnyOffsetAnswers()
     {
-        QFETCH(int, offset);
-        Harness harness;
-        harness.window.txtGold->setText(QStringLiteral("42"));
-        QAccessibleTextInterface *text =
-            QAccessible::queryAccessibleInterface(harness.window.txtGold)->textInterface();
-        const purlex::testing::Watchdog watchdog(std::chrono::seconds(10), "a word looked up around an offset");
-        for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
-                                    QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
-            int start = -2;
-            int end = -2;
-            text->textBeforeOffset(offset, boundary, &start, &end);
-            text->textAfterOffset(offset, boundary, &start, &end);
-            const QString at = text->textAtOffset(offset, boundary, &start, &end);
-            if (boundary == QAccessible::WordBoundary)
-                QTEST(at, "word");
+        QFETCH(QString, text);
+        QLineEdit box(text);
+        QAccessibleTextInterface *accessible = textOf(&box);
+        const int length = static_cast<int>(text.size());
+        QList<int> offsets{-2, -1, length + 1, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+        for (int offset = 0; offset <= length; ++offset)
+            offsets << offset;
+        const purlex::testing::Watchdog watchdog(std::chrono::seconds(20),
+                                                 "the text around an offset was looked up");
+        for (const int caret : {0, length}) {
+            box.setCursorPosition(caret);
+            for (const int offset : offsets) {
+                for (const auto boundary : AllBoundaries) {
+                    for (const auto &[name, ask] : TextAround) {
+                        int start = -3;
+                        int end = -3;
+                        const QString found = (accessible->*ask)(offset, boundary, &start, &end);
+                        const QByteArray where = QStringLiteral("%1 at %2 (caret %3), boundary %4: \"%5\" %6..%7")
+                                                     .arg(QLatin1String(name)).arg(offset).arg(caret)
+                                                     .arg(int(boundary)).arg(found).arg(start).arg(end)
+                                                     .toUtf8();
+                        const bool nothing = start == -1 && end == -1 && found.isEmpty();
+                        const bool within = 0 <= start && start <= end && end <= length &&
+                                            found == text.mid(start, end - start);
+                        QVERIFY2(nothing || within, where.constData());
+                    }
+                }
+            }
         }
+    }
+
+    // What a screen reader reads as characters, words and the line, written out.
+    void textAroundAnOffset_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("boundary"); // a QAccessible::TextBoundaryType
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QList<int>>("spans"); // start and end of before, at and after
+
+        const int Char = QAccessible::CharBoundary;
+        const int Word = QAccessible::WordBoundary;
+        const int Sentence = QAccessible::SentenceBoundary;
+        const int Line = QAccessible::LineBoundary;
+        const int Whole = QAccessible::NoBoundary;
+        QTest::newRow("word at the end of 42") << "42" << 0 << 2 << Word << "" << "42" << ""
+                                               << QList<int>{-1, -1, 0, 2, -1, -1};
+        QTest::newRow("word at the caret at the end of 42")
+            << "42" << 2 << -2 << Word << "" << "42" << "" << QList<int>{-1, -1, 0, 2, -1, -1};
+        QTest::newRow("word at the start of 42") << "42" << 2 << 0 << Word << "" << "42" << ""
+                                                 << QList<int>{-1, -1, 0, 2, -1, -1};
+        QTest::newRow("word at the end of 1234") << "1234" << 0 << 4 << Word << "" << "1234" << ""
+                                                 << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("sentence at the end of 1234") << "1234" << 0 << 4 << Sentence << "" << "1234" << ""
+                                                     << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("word at the end of 5") << "5" << 0 << 1 << Word << "" << "5" << ""
+                                              << QList<int>{-1, -1, 0, 1, -1, -1};
+        QTest::newRow("word at the end of abc") << "abc" << 0 << 3 << Word << "" << "abc" << ""
+                                                << QList<int>{-1, -1, 0, 3, -1, -1};
+        QTest::newRow("minus sign before 5") << "-5" << 0 << 0 << Word << "" << "-" << "5"
+                                             << QList<int>{-1, -1, 0, 1, 1, 2};
+        QTest::newRow("word 5 after its minus sign") << "-5" << 0 << 1 << Word << "-" << "5" << ""
+                                                     << QList<int>{0, 1, 1, 2, -1, -1};
+        QTest::newRow("space between two words") << "1 2" << 0 << 1 << Word << "1" << " " << "2"
+                                                 << QList<int>{0, 1, 1, 2, 2, 3};
+        QTest::newRow("second of two words") << "1 2" << 0 << 2 << Word << " " << "2" << ""
+                                             << QList<int>{1, 2, 2, 3, -1, -1};
+        QTest::newRow("second sentence") << "Go. Now" << 0 << 5 << Sentence << "Go. " << "Now" << ""
+                                         << QList<int>{0, 4, 4, 7, -1, -1};
+        QTest::newRow("first character") << "42" << 0 << 0 << Char << "" << "4" << "2"
+                                         << QList<int>{-1, -1, 0, 1, 1, 2};
+        QTest::newRow("no character at the end") << "42" << 0 << 2 << Char << "2" << "" << ""
+                                                  << QList<int>{1, 2, -1, -1, -1, -1};
+        QTest::newRow("a character of two units, from its second")
+            << "1\U0001D4B62" << 0 << 2 << Char << "1" << "\U0001D4B6" << "2"
+            << QList<int>{0, 1, 1, 3, 3, 4};
+        QTest::newRow("the line from its end") << "1234" << 0 << 4 << Line << "" << "1234" << ""
+                                               << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("the whole text") << "1 2" << 0 << 1 << Whole << "" << "1 2" << ""
+                                        << QList<int>{-1, -1, 0, 3, -1, -1};
+        QTest::newRow("nothing in an empty box") << "" << 0 << 0 << Word << "" << "" << ""
+                                                 << QList<int>{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("nothing before the start") << "42" << 0 << -1 << Word << "" << "" << ""
+                                                  << QList<int>{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("nothing past the end") << "42" << 0 << 3 << Line << "" << "" << ""
+                                              << QList<int>{-1, -1, -1, -1, -1, -1};
+    }
+    void textAroundAnOffset()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, offset);
+        QFETCH(int, boundary);
+        QLineEdit box(text);
+        box.setCursorPosition(caret);
+        QAccessibleTextInterface *accessible = textOf(&box);
+        const purlex::testing::Watchdog watchdog(std::chrono::seconds(10),
+                                                 "the text around an offset was looked up");
+        QList<int> spans;
+        for (const auto &[name, ask] : TextAround) {
+            int start = -3;
+            int end = -3;
+            QTEST((accessible->*ask)(offset, QAccessible::TextBoundaryType(boundary), &start, &end), name);
+            spans << start << end;
+        }
+        QTEST(spans, "spans");
+    }
+
+    // Qt's own dialog, which Open shows, asks the same factory for its name box (a subclass
+    // without a class name of its own, so asked for as "QLineEdit").
+    void theFileDialogsNameBoxAnswers()
+    {
+        Harness harness;
+        DialogFilePrompt prompt;
+        QString role;
+        int runEnd = -2;
+        QString word;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name) {
+                name->setText(QStringLiteral("game.zst"));
+                QAccessibleInterface *box = QAccessible::queryAccessibleInterface(name);
+                role = QString::number(box->role());
+                int start = -2;
+                box->textInterface()->attributes(3, &start, &runEnd);
+                const purlex::testing::Watchdog watchdog(std::chrono::seconds(10),
+                                                         "the dialog's name box was asked for a word");
+                word = box->textInterface()->textAtOffset(8, QAccessible::WordBoundary, &start, &start);
+            }
+            if (dialog)
+                QMetaObject::invokeMethod(dialog, "reject");
+        });
+        QCOMPARE(prompt.askFileToOpen(&harness.window, {QStringLiteral("*.zs*")}, QString()),
+                 std::nullopt);
+        QCOMPARE(role, QString::number(QAccessible::EditableText));
+        QCOMPARE(runEnd, 8); // one run over the whole name, as the money box gives
+        QCOMPARE(word, QStringLiteral("zst"));
     }
 
     // "mnemonic;keys from the menu bar;shortcut", the form screen readers read.
