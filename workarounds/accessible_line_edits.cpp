@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -109,7 +110,8 @@ private:
 };
 
 // A line edit as Qt presents it, but for the attribute runs, where one run with no attributes of
-// its own covers the whole text, and the text around an offset, which it finds itself.
+// its own covers the whole text, the text around an offset, which it finds itself, and a tool's
+// offsets, which it brings within the text before any sum with them.
 class LineEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface {
@@ -170,9 +172,10 @@ public:
 
     QString text(int start, int end) const override
     {
-        if (start > end)
-            return {};
-        return box()->text().mid(start, end - start);
+        const QString all = box()->text();
+        const int from = clamped(start);
+        const int to = clamped(end);
+        return from < to ? all.mid(from, to - from) : QString();
     }
 
     int characterCount() const override { return static_cast<int>(box()->text().size()); }
@@ -217,15 +220,17 @@ public:
     }
     void setSelection(int index, int start, int end) override
     {
-        if (index == 0)
-            box()->setSelection(start, end - start);
+        if (index != 0)
+            return;
+        const int from = clamped(start);
+        box()->setSelection(from, clamped(end) - from);
     }
 
     QRect characterRect(int offset) const override
     {
-        const QString character = text(offset, offset + 1);
-        if (character.isEmpty())
+        if (offset < 0 || offset >= characterCount())
             return {};
+        const QString character = text(offset, offset + 1);
         // The caret tells where the text starts, however it is aligned or scrolled.
         const QFontMetrics metrics(box()->font());
         const QString all = box()->text();
@@ -235,9 +240,14 @@ public:
         const QRect rect(left, caret.y(), metrics.horizontalAdvance(character), metrics.height());
         return rect.translated(box()->mapToGlobal(QPoint(0, 0)));
     }
+    // A point outside the box has no offset; one inside is near enough to its corner that no
+    // sum with it overflows.
     int offsetAtPoint(const QPoint &point) const override
     {
-        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+        const QRect area(box()->mapToGlobal(QPoint(0, 0)), box()->size());
+        if (!area.contains(point))
+            return -1;
+        return box()->cursorPositionAt(point - area.topLeft());
     }
     void scrollToSubstring(int start, int end) override
     {
@@ -271,6 +281,9 @@ private:
         *end = span ? span->end : -1;
         return span ? all.mid(span->start, span->end - span->start) : QString();
     }
+
+    // A tool's offset brought within the text, before any sum with it can overflow.
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
     int caretIfAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }
     bool within(int start, int end) const

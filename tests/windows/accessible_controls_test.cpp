@@ -262,6 +262,60 @@ private slots:
         QCOMPARE(word, QStringLiteral("zst"));
     }
 
+    // Any integer a tool sends is answered without an overflow, and an edit outside the text
+    // changes nothing.
+    void extremeOffsetsAreAnswered()
+    {
+        constexpr int Most = std::numeric_limits<int>::max();
+        constexpr int Least = std::numeric_limits<int>::min();
+        Harness harness;
+        harness.window.txtGold->setText(QStringLiteral("42"));
+        harness.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(harness.window.txtGold);
+        QAccessibleTextInterface *text = box->textInterface();
+        QAccessibleEditableTextInterface *edits = box->editableTextInterface();
+
+        QCOMPARE(text->characterRect(Most), QRect());
+        QCOMPARE(text->characterRect(Least), QRect());
+        QCOMPARE(text->characterRect(2), QRect());
+        QVERIFY(!text->characterRect(1).isEmpty());
+        QCOMPARE(text->text(-1, Most), QStringLiteral("42"));
+        QCOMPARE(text->text(Least, Most), QStringLiteral("42"));
+        QCOMPARE(text->text(Most, Least), QString());
+        QCOMPARE(text->text(1, Most), QStringLiteral("2"));
+        QCOMPARE(text->offsetAtPoint(QPoint(Most, Most)), -1);
+        QCOMPARE(text->offsetAtPoint(QPoint(Least, Least)), -1);
+        QCOMPARE(text->offsetAtPoint(QPoint(Least, Most)), -1);
+        int start = -2;
+        int end = -2;
+        QCOMPARE(text->attributes(Most, &start, &end), QString());
+        QCOMPARE(QList<int>({start, end}), QList<int>({-1, -1}));
+        QCOMPARE(text->attributes(Least, &start, &end), QString());
+        QCOMPARE(QList<int>({start, end}), QList<int>({-1, -1}));
+
+        text->setSelection(0, Least, 2);
+        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        text->setSelection(0, 1, Most);
+        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("2"));
+        text->setSelection(0, Most, Least);
+        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        text->scrollToSubstring(Least, Most);
+        text->setCursorPosition(Least);
+        text->setCursorPosition(Most);
+
+        edits->deleteText(Least, Most);
+        edits->deleteText(1, Most);
+        edits->deleteText(Least, 1);
+        edits->insertText(Most, QStringLiteral("1"));
+        edits->insertText(Least, QStringLiteral("1"));
+        edits->replaceText(Least, Most, QStringLiteral("7"));
+        edits->replaceText(Most, Least, QStringLiteral("7"));
+        edits->replaceText(1, Most, QStringLiteral("7"));
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("42"));
+        QCOMPARE(harness.window.hsGold->value(), 42);
+    }
+
     // "mnemonic;keys from the menu bar;shortcut", the form screen readers read.
     void menuItemsGiveTheirKeys_data()
     {
