@@ -14,6 +14,7 @@
 #include "windows/twips.h"
 #include "workarounds/accessible_line_edits.h"
 #include "workarounds/accessible_menu_items.h"
+#include "workarounds/menu_bar_keyboard.h"
 #include "workarounds/selection_after_focus.h"
 #include "windows/user_prompts.h"
 
@@ -175,8 +176,11 @@ void frmMAin::createMenus()
     exit = file->addAction(tr("E&xit"));
     // About has no items below it, so choosing it on the bar runs it at once.
     abt = menuBar()->addAction(tr("&About"));
-    // F10 opens the first menu, as in desktop programs.
+    // F10 opens the first menu, as in desktop programs, and the keys then work the menus as
+    // after Alt+F. The bar takes the keyboard first, so that it knows the control to give it
+    // back to: once File has been open, the menu holds the focus while it is open again.
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+        giveMenuBarTheKeyboard(menuBar());
         menuBar()->setActiveAction(file->menuAction());
         file->setActiveAction(open);
     });

@@ -148,6 +148,12 @@ def main():
         step('Escape from the menu', lambda: keys('Escape'), ['File.'])
         step('Escape from the menu bar', lambda: keys('Escape'),
              ['Night scene image', 'Money: text.', '52 selected.'])
+        # F10 gives the menu bar the keyboard, as Alt does: past File, a key typed goes to the
+        # bar, and the box still holds 52 when Escape gives the keyboard back.
+        step('F10 again', lambda: keys('F10'), ['Open Ctrl+O.'])
+        step('Right to About', lambda: keys('Right'), ['About.'])
+        step('7, then Escape from the menu bar', lambda: keys('7', 'Escape'),
+             ['Night scene image', 'Money: text.', '52 selected.'])
         # The box keeps its selection while a menu is open, so nothing about it is said.
         step('Alt+F', lambda: keys('alt+f'), ['Open Ctrl+O.'])
         step('Escape from the menu opened by Alt+F', lambda: keys('Escape'), ['File.'])

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <limits>
 #include <optional>
@@ -341,16 +342,55 @@ private slots:
                  QStringList{keys});
     }
 
-    void f10OpensTheFileMenu()
+    // F10 gives the menu bar the keyboard as Alt does: with File open, Right and Left move
+    // along the bar, a key typed meanwhile never reaches the box, and Escape closes the menu,
+    // then gives the keyboard back to the box, also once File has been open before. Keys go to
+    // the window, which passes them on as the desktop's would (to an open menu first).
+    void f10GivesTheMenuBarTheKeyboard()
     {
         Harness harness;
+        harness.window.txtGold->setText(QStringLiteral("55"));
         harness.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&harness.window));
-        QTest::keyClick(&harness.window, Qt::Key_F10);
-        QTRY_VERIFY(harness.window.file->isVisible());
-        QCOMPARE(harness.window.file->activeAction(), harness.window.open);
-        QTest::keyClick(harness.window.file, Qt::Key_Escape);
-        QTRY_VERIFY(!harness.window.file->isVisible());
+        QWindow *keys = harness.window.windowHandle();
+        QMenuBar *bar = harness.window.menuBar();
+        QMenu *file = harness.window.file;
+
+        QTest::keyClick(keys, Qt::Key_F10);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->activeAction(), harness.window.open);
+        QTest::keyClick(keys, Qt::Key_Down);
+        QCOMPARE(file->activeAction(), harness.window.Save);
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(bar->activeAction(), file->menuAction());
+        QVERIFY(bar->hasFocus());
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QTRY_VERIFY(harness.window.txtGold->hasFocus());
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        QTest::keyClick(keys, Qt::Key_F10);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->activeAction(), harness.window.open);
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(bar->activeAction(), harness.window.abt);
+        QVERIFY(bar->hasFocus());
+        QTest::keyClick(keys, Qt::Key_7);
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("55"));
+        QTest::keyClick(keys, Qt::Key_Left);
+        QTRY_VERIFY(file->isVisible());
+        QTest::keyClick(keys, Qt::Key_7);
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("55"));
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTRY_VERIFY(!file->isVisible());
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QTRY_VERIFY(harness.window.txtGold->hasFocus());
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        QTest::keyClick(keys, Qt::Key_7);
+        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("557"));
+        QCOMPARE(harness.window.hsGold->value(), 557);
     }
 
     // Qt announces a focus once the focus event has been handled; the box selects its text on
