@@ -110,6 +110,8 @@ def run(pyatspi, program):
     text.queryEditableText().setTextContents('4321')
     check(wait_for('the bar to follow', lambda: bar.queryValue().currentValue == 4321, 3),
           'setting the text to "4321" moves the value')
+    word = tuple(text.queryText().getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START))
+    check(word == ('4321', 0, 4), 'the word at the end of the text is 4321: %r' % (word,))
 
     items = {name: find(main, 'menu item', name) for name in ('Open', 'Save', 'Exit', 'About')}
     for name, item in items.items():
@@ -120,6 +122,10 @@ def run(pyatspi, program):
     check(took < COMMAND_LIMIT_S, 'invoking Open returns at once (%.2f s)' % took)
     dialog = wait_for('the file dialog', lambda: top_level(pyatspi, app, ('dialog', 'file chooser')))
     checks.note('the file dialog shows')
+    name = wait_for('its name box', lambda: find(dialog, 'text', 'File name:'))
+    name.queryEditableText().setTextContents('game.zst')
+    word = tuple(name.queryText().getTextAtOffset(8, pyatspi.TEXT_BOUNDARY_WORD_START))
+    check(word == ('zst', 5, 8), 'the word at the end of its name box is zst: %r' % (word,))
     # The dialog blocks the main window for the mouse and keys, and so for a screen reader too.
     invoke(items['Open'])
     invoke(items['Save'])
