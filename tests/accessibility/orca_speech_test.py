@@ -22,6 +22,7 @@ QUIET_S = 1.0  # with nothing more said for this long, a step is over
 WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{.*\})?$")
+PASSED_ON = "^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT: '%s'"  # Orca has looked at a key press
 
 checks = Checks()
 
@@ -82,6 +83,14 @@ class Orca:
                 said.append(found.group(1))
         return said
 
+    def passed_on(self, key):
+        """How many presses of the key Orca has looked at and handed back."""
+        try:
+            with open(self.log, encoding='utf-8', errors='replace') as log:
+                return log.read().count(PASSED_ON % key)
+        except FileNotFoundError:
+            return 0
+
     def hear(self, last, limit=SPEECH_LIMIT_S):
         """Waits until Orca has said `last` (or for the time limit) and then nothing for a
         while; returns all it said since the last call."""
@@ -115,6 +124,21 @@ def main():
     def keys(*names):
         subprocess.run(['xdotool', 'key', '--delay', '100', *names], env=session.env, check=True,
                        timeout=10)
+
+    def alt_and(letter):
+        """Alt held, then the letter. The program holds each key it gets until Orca has looked
+        at it, but acts on Alt and a letter at once; were Alt still held back when the letter
+        opens a menu, Alt would reach that menu and close it. So the letter goes once Orca has
+        handed Alt back, as it does when a person's fingers are slower than Orca."""
+        seen = orca.passed_on('Alt_L')
+        subprocess.run(['xdotool', 'keydown', 'alt'], env=session.env, check=True, timeout=10)
+        deadline = time.monotonic() + SPEECH_LIMIT_S
+        while orca.passed_on('Alt_L') == seen:
+            if time.monotonic() > deadline:
+                raise TimeoutError('Orca did not hand Alt back')
+            time.sleep(0.05)
+        keys(letter)
+        subprocess.run(['xdotool', 'keyup', 'alt'], env=session.env, check=True, timeout=10)
 
     def step(what, send, expected, passing=None):
         """`passing`: what Orca may say first or not, as it is quick enough to catch it."""
@@ -155,11 +179,11 @@ def main():
         step('7, then Escape from the menu bar', lambda: keys('7', 'Escape'),
              ['Night scene image', 'Money: text.', '52 selected.'])
         # The box keeps its selection while a menu is open, so nothing about it is said.
-        step('Alt+F', lambda: keys('alt+f'), ['Open Ctrl+O.'])
+        step('Alt+F', lambda: alt_and('f'), ['Open Ctrl+O.'])
         step('Escape from the menu opened by Alt+F', lambda: keys('Escape'), ['File.'])
         step('Escape from the menu bar again', lambda: keys('Escape'),
              ['Night scene image', 'Money: text.', '52 selected.'])
-        step('Alt+A', lambda: keys('alt+a'),
+        step('Alt+A', lambda: alt_and('a'),
              ['About Purlex dialog.', 'Dawn over the sea image', 'OK push button.'],
              passing='About.')  # the menu bar's item, on the way to its window
         step('OK in About', lambda: keys('Return'),
