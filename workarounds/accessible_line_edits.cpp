@@ -69,9 +69,10 @@ private:
             return std::nullopt;
         if (boundary_ == QAccessible::NoBoundary)
             return Span{0, length_};
+        if (offset == length_ && boundary_ == QAccessible::CharBoundary)
+            return Span{length_, length_};
         if (offset == length_)
-            return boundary_ == QAccessible::CharBoundary ? Span{length_, length_}
-                                                          : Span{cutAtOrBefore(length_ - 1), length_};
+            return Span{cutAtOrBefore(length_ - 1), length_};
         return Span{cutAtOrBefore(offset), cutAfter(offset)};
     }
 

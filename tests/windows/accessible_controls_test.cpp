@@ -137,10 +137,11 @@ private slots:
                         int start = -3;
                         int end = -3;
                         const QString found = (accessible->*ask)(offset, boundary, &start, &end);
-                        const QByteArray where = QStringLiteral("%1 at %2 (caret %3), boundary %4: \"%5\" %6..%7")
-                                                     .arg(QLatin1String(name)).arg(offset).arg(caret)
-                                                     .arg(int(boundary)).arg(found).arg(start).arg(end)
-                                                     .toUtf8();
+                        const QByteArray where =
+                            QStringLiteral("%1 at %2 (caret %3), boundary %4: \"%5\" %6..%7")
+                                .arg(QLatin1String(name)).arg(offset).arg(caret)
+                                .arg(int(boundary)).arg(found).arg(start).arg(end)
+                                .toUtf8();
                         const bool nothing = start == -1 && end == -1 && found.isEmpty();
                         const bool within = 0 <= start && start <= end && end <= length &&
                                             found == text.mid(start, end - start);
@@ -168,47 +169,49 @@ private slots:
         const int Sentence = QAccessible::SentenceBoundary;
         const int Line = QAccessible::LineBoundary;
         const int Whole = QAccessible::NoBoundary;
-        QTest::newRow("word at the end of 42") << "42" << 0 << 2 << Word << "" << "42" << ""
-                                               << QList<int>{-1, -1, 0, 2, -1, -1};
+        QTest::newRow("word at the end of 42")
+            << "42" << 0 << 2 << Word << "" << "42" << "" << QList<int>{-1, -1, 0, 2, -1, -1};
         QTest::newRow("word at the caret at the end of 42")
             << "42" << 2 << -2 << Word << "" << "42" << "" << QList<int>{-1, -1, 0, 2, -1, -1};
-        QTest::newRow("word at the start of 42") << "42" << 2 << 0 << Word << "" << "42" << ""
-                                                 << QList<int>{-1, -1, 0, 2, -1, -1};
-        QTest::newRow("word at the end of 1234") << "1234" << 0 << 4 << Word << "" << "1234" << ""
-                                                 << QList<int>{-1, -1, 0, 4, -1, -1};
-        QTest::newRow("sentence at the end of 1234") << "1234" << 0 << 4 << Sentence << "" << "1234" << ""
-                                                     << QList<int>{-1, -1, 0, 4, -1, -1};
-        QTest::newRow("word at the end of 5") << "5" << 0 << 1 << Word << "" << "5" << ""
-                                              << QList<int>{-1, -1, 0, 1, -1, -1};
-        QTest::newRow("word at the end of abc") << "abc" << 0 << 3 << Word << "" << "abc" << ""
-                                                << QList<int>{-1, -1, 0, 3, -1, -1};
-        QTest::newRow("minus sign before 5") << "-5" << 0 << 0 << Word << "" << "-" << "5"
-                                             << QList<int>{-1, -1, 0, 1, 1, 2};
-        QTest::newRow("word 5 after its minus sign") << "-5" << 0 << 1 << Word << "-" << "5" << ""
-                                                     << QList<int>{0, 1, 1, 2, -1, -1};
-        QTest::newRow("space between two words") << "1 2" << 0 << 1 << Word << "1" << " " << "2"
-                                                 << QList<int>{0, 1, 1, 2, 2, 3};
-        QTest::newRow("second of two words") << "1 2" << 0 << 2 << Word << " " << "2" << ""
-                                             << QList<int>{1, 2, 2, 3, -1, -1};
-        QTest::newRow("second sentence") << "Go. Now" << 0 << 5 << Sentence << "Go. " << "Now" << ""
-                                         << QList<int>{0, 4, 4, 7, -1, -1};
-        QTest::newRow("first character") << "42" << 0 << 0 << Char << "" << "4" << "2"
-                                         << QList<int>{-1, -1, 0, 1, 1, 2};
-        QTest::newRow("no character at the end") << "42" << 0 << 2 << Char << "2" << "" << ""
-                                                  << QList<int>{1, 2, -1, -1, -1, -1};
+        QTest::newRow("word at the start of 42")
+            << "42" << 2 << 0 << Word << "" << "42" << "" << QList<int>{-1, -1, 0, 2, -1, -1};
+        QTest::newRow("word at the end of 1234")
+            << "1234" << 0 << 4 << Word << "" << "1234" << "" << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("sentence at the end of 1234")
+            << "1234" << 0 << 4 << Sentence << "" << "1234" << ""
+            << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("word at the end of 5")
+            << "5" << 0 << 1 << Word << "" << "5" << "" << QList<int>{-1, -1, 0, 1, -1, -1};
+        QTest::newRow("word at the end of abc")
+            << "abc" << 0 << 3 << Word << "" << "abc" << "" << QList<int>{-1, -1, 0, 3, -1, -1};
+        QTest::newRow("minus sign before 5")
+            << "-5" << 0 << 0 << Word << "" << "-" << "5" << QList<int>{-1, -1, 0, 1, 1, 2};
+        QTest::newRow("word 5 after its minus sign")
+            << "-5" << 0 << 1 << Word << "-" << "5" << "" << QList<int>{0, 1, 1, 2, -1, -1};
+        QTest::newRow("space between two words")
+            << "1 2" << 0 << 1 << Word << "1" << " " << "2" << QList<int>{0, 1, 1, 2, 2, 3};
+        QTest::newRow("second of two words")
+            << "1 2" << 0 << 2 << Word << " " << "2" << "" << QList<int>{1, 2, 2, 3, -1, -1};
+        QTest::newRow("second sentence")
+            << "Go. Now" << 0 << 5 << Sentence << "Go. " << "Now" << ""
+            << QList<int>{0, 4, 4, 7, -1, -1};
+        QTest::newRow("first character")
+            << "42" << 0 << 0 << Char << "" << "4" << "2" << QList<int>{-1, -1, 0, 1, 1, 2};
+        QTest::newRow("no character at the end")
+            << "42" << 0 << 2 << Char << "2" << "" << "" << QList<int>{1, 2, -1, -1, -1, -1};
         QTest::newRow("a character of two units, from its second")
             << "1\U0001D4B62" << 0 << 2 << Char << "1" << "\U0001D4B6" << "2"
             << QList<int>{0, 1, 1, 3, 3, 4};
-        QTest::newRow("the line from its end") << "1234" << 0 << 4 << Line << "" << "1234" << ""
-                                               << QList<int>{-1, -1, 0, 4, -1, -1};
-        QTest::newRow("the whole text") << "1 2" << 0 << 1 << Whole << "" << "1 2" << ""
-                                        << QList<int>{-1, -1, 0, 3, -1, -1};
-        QTest::newRow("nothing in an empty box") << "" << 0 << 0 << Word << "" << "" << ""
-                                                 << QList<int>{-1, -1, -1, -1, -1, -1};
-        QTest::newRow("nothing before the start") << "42" << 0 << -1 << Word << "" << "" << ""
-                                                  << QList<int>{-1, -1, -1, -1, -1, -1};
-        QTest::newRow("nothing past the end") << "42" << 0 << 3 << Line << "" << "" << ""
-                                              << QList<int>{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("the line from its end")
+            << "1234" << 0 << 4 << Line << "" << "1234" << "" << QList<int>{-1, -1, 0, 4, -1, -1};
+        QTest::newRow("the whole text")
+            << "1 2" << 0 << 1 << Whole << "" << "1 2" << "" << QList<int>{-1, -1, 0, 3, -1, -1};
+        QTest::newRow("nothing in an empty box")
+            << "" << 0 << 0 << Word << "" << "" << "" << QList<int>{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("nothing before the start")
+            << "42" << 0 << -1 << Word << "" << "" << "" << QList<int>{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("nothing past the end")
+            << "42" << 0 << 3 << Line << "" << "" << "" << QList<int>{-1, -1, -1, -1, -1, -1};
     }
     void textAroundAnOffset()
     {
@@ -225,14 +228,17 @@ private slots:
         for (const auto &[name, ask] : TextAround) {
             int start = -3;
             int end = -3;
-            QTEST((accessible->*ask)(offset, QAccessible::TextBoundaryType(boundary), &start, &end), name);
+            const auto type = QAccessible::TextBoundaryType(boundary);
+            QTEST((accessible->*ask)(offset, type, &start, &end), name);
             spans << start << end;
         }
         QTEST(spans, "spans");
     }
 
-    // Qt's own dialog, which Open shows, asks the same factory for its name box (a subclass
-    // without a class name of its own, so asked for as "QLineEdit").
+#ifndef Q_OS_WIN
+    // Qt's own dialog, which Open shows where the desktop brings none, asks the same factory for
+    // its name box (a subclass without a class name of its own, so asked for as "QLineEdit").
+    // Windows shows the system's dialog instead.
     void theFileDialogsNameBoxAnswers()
     {
         Harness harness;
@@ -242,16 +248,18 @@ private slots:
         QString word;
         QTimer::singleShot(0, [&] {
             QWidget *dialog = QApplication::activeModalWidget();
-            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            auto *name =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
             if (name) {
                 name->setText(QStringLiteral("game.zst"));
                 QAccessibleInterface *box = QAccessible::queryAccessibleInterface(name);
                 role = QString::number(box->role());
                 int start = -2;
                 box->textInterface()->attributes(3, &start, &runEnd);
-                const purlex::testing::Watchdog watchdog(std::chrono::seconds(10),
-                                                         "the dialog's name box was asked for a word");
-                word = box->textInterface()->textAtOffset(8, QAccessible::WordBoundary, &start, &start);
+                const purlex::testing::Watchdog watchdog(
+                    std::chrono::seconds(10), "the dialog's name box was asked for a word");
+                word = box->textInterface()->textAtOffset(8, QAccessible::WordBoundary, &start,
+                                                          &start);
             }
             if (dialog)
                 QMetaObject::invokeMethod(dialog, "reject");
@@ -262,6 +270,7 @@ private slots:
         QCOMPARE(runEnd, 8); // one run over the whole name, as the money box gives
         QCOMPARE(word, QStringLiteral("zst"));
     }
+#endif
 
     // Any integer a tool sends is answered without an overflow, and an edit outside the text
     // changes nothing.
