@@ -14,12 +14,13 @@ import subprocess
 import sys
 import time
 
-from virtual_session import Checks, Session, run_guarded
+from virtual_session import START_LIMIT_S, Checks, Session, run_guarded
 
-SPEECH_LIMIT_S = 6.0  # for Orca to say what a key brings
-START_LIMIT_S = 40.0  # for Orca, then the program, to start on a busy machine
+# For Orca to say what a key brings: a step ends as soon as Orca has said its last phrase, but a
+# busy machine (a build beside the tests) was seen to take more than 6 s.
+SPEECH_LIMIT_S = 30.0
 QUIET_S = 1.0  # with nothing more said for this long, a step is over
-WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
+WHOLE_LIMIT_S = 240.0  # for the whole script, whatever hangs
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{.*\})?$")
 PASSED_ON = "^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT: '%s'"  # Orca has looked at a key press
@@ -152,6 +153,9 @@ def main():
         session.start(['openbox'])  # gives the program's windows the keyboard
         orca.start()
         session.start([os.path.abspath(sys.argv[1])], kill=True, QT_QPA_PLATFORM='xcb')
+        # The program announces itself to the registry, then Orca speaks its window: each is
+        # waited for as long as a busy machine takes, and no longer.
+        session.wait_for_application('purlex')
         orca.wait_for('the program to start', 'Money: text.')
         keys('4', '2')
         time.sleep(QUIET_S)

@@ -12,30 +12,18 @@ import subprocess
 import sys
 import time
 
-from gi.repository import GLib
+from virtual_session import CALL_LIMIT_MS, START_LIMIT_S, Checks, Session, run_guarded, wait_until
 
-from virtual_session import Checks, Session, run_guarded
-
-CALL_LIMIT_MS = 5000  # any one call on the bus
 COMMAND_LIMIT_S = 2.0  # a menu command must hand control back this fast
-WAIT_LIMIT_S = 15.0  # for a window to appear or go
-WHOLE_LIMIT_S = 150.0  # for the whole script, whatever hangs
+WAIT_LIMIT_S = 30.0  # for a window to appear or go once the program runs
+WHOLE_LIMIT_S = 240.0  # for the whole script, whatever hangs
 
 checks = Checks()
 check = checks.check
 
 
 def wait_for(what, predicate, limit=WAIT_LIMIT_S):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        try:
-            result = predicate()
-        except GLib.Error:
-            result = None  # the tree changed under the walk (a dialog filling in): look again
-        if result:
-            return result
-        time.sleep(0.1)
-    raise TimeoutError('gave up waiting for ' + what)
+    return wait_until(what, predicate, limit)
 
 
 def descendants(node):
@@ -72,10 +60,19 @@ def invoke(node):
     return time.monotonic() - start
 
 
-def run(pyatspi, program):
-    app = wait_for('the program on the accessibility bus', lambda: next(
-        (a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == 'purlex'), None))
-    main = wait_for('the main window', lambda: top_level(pyatspi, app, ('frame',), 'Purlex'))
+def application(pyatspi):
+    desktop = pyatspi.Registry.getDesktop(0)
+    desktop.clear_cache()  # the registry has it: no list kept from before
+    return next((a for a in desktop if a is not None and a.name == 'purlex'), None)
+
+
+def run(pyatspi, session, program):
+    # The program announces itself to the registry, then its window shows: each is waited for
+    # as long as a busy machine takes, and no longer.
+    session.wait_for_application('purlex')
+    app = wait_for('the program in the client library', lambda: application(pyatspi))
+    main = wait_for('the main window', lambda: top_level(pyatspi, app, ('frame',), 'Purlex'),
+                    START_LIMIT_S)
 
     # Every control has a role and a name; only containers and separators go unnamed.
     unnamed_roles = {'filler', 'panel', 'menu bar', 'popup menu', 'separator'}
@@ -178,7 +175,7 @@ def main():
         os.environ.update(session.env)
         import pyatspi
         pyatspi.setTimeout(CALL_LIMIT_MS, CALL_LIMIT_MS * 3)
-        run(pyatspi, program)
+        run(pyatspi, session, program)
 
     sys.exit(0 if run_guarded(session, WHOLE_LIMIT_S, body, checks) else 1)
 

@@ -11,7 +11,30 @@ import tempfile
 import threading
 import time
 
-WAIT_LIMIT_S = 15.0  # for a daemon to come up
+from gi.repository import Gio, GLib
+
+# For a daemon, the program or its first window to come up. A busy machine (a build beside the
+# tests) was seen to take more than 15 s; each wait ends as soon as what it waits for is there.
+START_LIMIT_S = 90.0
+CALL_LIMIT_MS = 5000  # any one call on a bus
+REGISTRY = 'org.a11y.atspi.Registry'
+
+
+def wait_until(what, predicate, limit=START_LIMIT_S):
+    """Polls predicate() until it gives something true, which it returns; a call that a bus
+    refuses meanwhile (a program still starting, a tree changing under the walk) counts as not
+    yet."""
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            result = predicate()
+        except GLib.Error:
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError('gave up after %d s waiting for %s' % (limit, what))
+        time.sleep(0.1)
 
 
 class Session:
@@ -19,6 +42,7 @@ class Session:
         self.folder = tempfile.mkdtemp(prefix=prefix)
         os.chmod(self.folder, 0o700)
         self.groups = []
+        self.a11y = None  # a connection to the accessibility bus, once it is up
         self.killed = []  # stopped at once: what is under test may ignore a polite request
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ('DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS',
@@ -44,6 +68,43 @@ class Session:
         # A program that asks for the accessibility bus before the launcher has taken its name
         # would have the session bus start a second launcher of its own.
         self.wait_for_name('org.a11y.Bus')
+        # The registry, which every program announces itself to, is started on the first call
+        # that names it; started here, a slow start is waited for once, not inside each
+        # program's own call with a time limit of its own.
+        session = self.connect(self.env['DBUS_SESSION_BUS_ADDRESS'])
+        address = session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus', 'GetAddress',
+                                    None, GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE,
+                                    CALL_LIMIT_MS, None).unpack()[0]
+        self.a11y = self.connect(address)
+        self.a11y.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus',
+                            'org.freedesktop.DBus', 'StartServiceByName',
+                            GLib.Variant('(su)', (REGISTRY, 0)), GLib.VariantType('(u)'),
+                            Gio.DBusCallFlags.NONE, int(START_LIMIT_S * 1000), None)
+
+    @staticmethod
+    def connect(address):
+        return Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def applications(self):
+        """The names of the programs that have announced themselves on the accessibility bus,
+        asked of the registry itself (a client library may answer from a cache)."""
+        def call(name, path, interface, method, arguments, answer):
+            return self.a11y.call_sync(name, path, interface, method, arguments,
+                                       GLib.VariantType(answer), Gio.DBusCallFlags.NONE,
+                                       CALL_LIMIT_MS, None).unpack()[0]
+        names = []
+        for name, path in call(REGISTRY, '/org/a11y/atspi/accessible/root',
+                               'org.a11y.atspi.Accessible', 'GetChildren', None, '(a(so))'):
+            names.append(call(name, path, 'org.freedesktop.DBus.Properties', 'Get',
+                              GLib.Variant('(ss)', ('org.a11y.atspi.Accessible', 'Name')), '(v)'))
+        return names
+
+    def wait_for_application(self, name):
+        """Waits for the program to announce itself to the registry."""
+        wait_until('%s to register on the accessibility bus' % name,
+                   lambda: name in self.applications())
 
     def log(self):
         return open(self.path('log'), 'ab')
@@ -67,7 +128,7 @@ class Session:
         self.groups.append(process)
         os.close(write_end)
         # A daemon that hangs before writing would hold the read for ever.
-        timer = threading.Timer(WAIT_LIMIT_S, lambda: process.kill())
+        timer = threading.Timer(START_LIMIT_S, lambda: process.kill())
         timer.start()
         try:
             line = b''
@@ -82,17 +143,16 @@ class Session:
         return line.decode().strip()
 
     def wait_for_name(self, name):
-        deadline = time.monotonic() + WAIT_LIMIT_S
-        while time.monotonic() < deadline:
-            answer = subprocess.run(
-                ['dbus-send', '--session', '--print-reply', '--reply-timeout=2000',
-                 '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
-                 'org.freedesktop.DBus.NameHasOwner', 'string:' + name],
-                env=self.env, capture_output=True, text=True, timeout=5)
-            if 'boolean true' in answer.stdout:
-                return
-            time.sleep(0.1)
-        raise RuntimeError(name + ' did not appear on the session bus')
+        def owned():
+            try:
+                return 'boolean true' in subprocess.run(
+                    ['dbus-send', '--session', '--print-reply', '--reply-timeout=2000',
+                     '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
+                     'org.freedesktop.DBus.NameHasOwner', 'string:' + name],
+                    env=self.env, capture_output=True, text=True, timeout=10).stdout
+            except subprocess.TimeoutExpired:
+                return False
+        wait_until(name + ' on the session bus', owned)
 
     def stop(self):
         """Stops every process group, last started first."""
