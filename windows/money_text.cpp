@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace MoneyText {
 namespace {
@@ -44,6 +45,197 @@ bool showsAsBlank(char32_t c) { return c < 0x20 || c == 0xFFFC || c == 0x2800; }
 bool showsAsNothing(char32_t c)
 {
     return c == 0x2065 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// Characters that show as a digit, a sign or a full stop that the rules do not read as that
+// one: the Ogham space mark, drawn as a dash; every dash but the hyphen-minus and its fullwidth
+// form, and the minus and plus signs of other shapes; and what stands for a digit, sign or full
+// stop only in its compatibility form: superscript, subscript and circled digits, fractions
+// ("1/2"), the small full stop. The digits of every script, the signs of OtherSigns and the
+// ASCII ones are read as what they show.
+bool showsAsAnother(char32_t c)
+{
+    if (c < 0x80 || QChar::category(c) == QChar::Number_DecimalDigit)
+        return false;
+    if (std::any_of(std::begin(OtherSigns), std::end(OtherSigns),
+                    [c](const auto &other) { return other.first == c; }))
+        return false;
+    if (c == 0x1680 || QChar::category(c) == QChar::Punctuation_Dash || c == 0x2796 ||
+        c == 0x2795 || c == 0x02D7 || c == 0x02D6)
+        return true;
+    const QString compatible = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
+    return std::any_of(compatible.begin(), compatible.end(), [](QChar part) {
+        return (part >= u'0' && part <= u'9') || part == u'+' || part == u'-' || part == u'.' ||
+               part == QChar(0x2212);
+    });
+}
+
+// Whether a line edit draws `text` with its characters from left to right in the order they
+// are typed, as the rules read them. Its direction is found as the box finds it, from the first
+// strong letter, and the order as Unicode's bidirectional algorithm gives it for one line with
+// no direction controls (the box never holds one: an edit with one is refused). Marks drawn onto
+// another character and what is drawn as nothing move with the text and are not counted.
+bool shownInOrder(const std::u32string &text)
+{
+    using D = QChar::Direction;
+    struct Character {
+        std::size_t at;
+        D original;
+        D type;
+        int level = 0;
+    };
+    std::vector<Character> line;
+    int paragraph = -1;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char32_t c = text[at];
+        // The box draws the controls but the tab, the line and paragraph separators and the
+        // object replacement character as blanks.
+        if ((c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFFFC)
+            c = u' ';
+        const D type = QChar::direction(c);
+        switch (type) {
+        case D::DirLRE: case D::DirRLE: case D::DirLRO: case D::DirRLO: case D::DirPDF:
+        case D::DirLRI: case D::DirRLI: case D::DirFSI: case D::DirPDI:
+            return false;
+        case D::DirBN: // not there for the algorithm
+            continue;
+        case D::DirL:
+            if (paragraph < 0)
+                paragraph = 0;
+            break;
+        case D::DirR: case D::DirAL:
+            if (paragraph < 0)
+                paragraph = 1;
+            break;
+        default:
+            break;
+        }
+        line.push_back({at, type, type});
+    }
+    paragraph = std::max(paragraph, 0);
+    const D outside = paragraph ? D::DirR : D::DirL; // before the text and after it
+    const std::size_t n = line.size();
+    const auto type = [&](std::ptrdiff_t i) { return i < 0 || std::size_t(i) >= n ? outside : line[i].type; };
+
+    // W1-W3: marks take the type before them; European digits after an Arabic letter are Arabic
+    // ones; Arabic letters are right-to-left.
+    D strong = outside;
+    for (std::size_t i = 0; i < n; ++i) {
+        D &t = line[i].type;
+        if (t == D::DirNSM)
+            t = type(std::ptrdiff_t(i) - 1);
+        if (t == D::DirL || t == D::DirR || t == D::DirAL)
+            strong = t;
+        else if (t == D::DirEN && strong == D::DirAL)
+            t = D::DirAN;
+    }
+    for (auto &c : line)
+        if (c.type == D::DirAL)
+            c.type = D::DirR;
+    // W4: one separator between two numbers of the same kind joins them.
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const D before = line[i - 1].type, after = line[i + 1].type;
+        if (line[i].type == D::DirES && before == D::DirEN && after == D::DirEN)
+            line[i].type = D::DirEN;
+        else if (line[i].type == D::DirCS && before == after &&
+                 (before == D::DirEN || before == D::DirAN))
+            line[i].type = before;
+    }
+    // W5: terminators next to European digits belong to them.
+    for (std::size_t i = 0; i < n;) {
+        if (line[i].type != D::DirET) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && line[end].type == D::DirET)
+            ++end;
+        if (type(std::ptrdiff_t(i) - 1) == D::DirEN || type(std::ptrdiff_t(end)) == D::DirEN)
+            for (std::size_t k = i; k < end; ++k)
+                line[k].type = D::DirEN;
+        i = end;
+    }
+    // W6, W7: the other separators are neutral; European digits after left-to-right text are
+    // left-to-right.
+    strong = outside;
+    for (auto &c : line) {
+        if (c.type == D::DirES || c.type == D::DirET || c.type == D::DirCS)
+            c.type = D::DirON;
+        if (c.type == D::DirL || c.type == D::DirR)
+            strong = c.type;
+        else if (c.type == D::DirEN && strong == D::DirL)
+            c.type = D::DirL;
+    }
+    // N1, N2: neutrals between two of one direction take it (digits count as right-to-left),
+    // the others the paragraph's.
+    const auto direction = [](D t) {
+        return t == D::DirL ? D::DirL
+               : (t == D::DirR || t == D::DirEN || t == D::DirAN) ? D::DirR
+                                                                    : D::DirON;
+    };
+    for (std::size_t i = 0; i < n;) {
+        if (direction(line[i].type) != D::DirON) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && direction(line[end].type) == D::DirON)
+            ++end;
+        const D before = direction(type(std::ptrdiff_t(i) - 1));
+        const D after = direction(type(std::ptrdiff_t(end)));
+        for (std::size_t k = i; k < end; ++k)
+            line[k].type = before == after ? before : outside;
+        i = end;
+    }
+    // I1, I2: the levels.
+    for (auto &c : line) {
+        if (paragraph == 0)
+            c.level = c.type == D::DirR ? 1 : c.type == D::DirAN || c.type == D::DirEN ? 2 : 0;
+        else
+            c.level = c.type == D::DirL || c.type == D::DirEN || c.type == D::DirAN ? 2 : 1;
+    }
+    // L1: separators, and the blanks before them and at the end of the line, are at the
+    // paragraph's level.
+    bool trailing = true;
+    for (std::size_t i = n; i-- > 0;) {
+        const D original = line[i].original;
+        if (original == D::DirS || original == D::DirB) {
+            line[i].level = paragraph;
+            trailing = true;
+        } else if (original == D::DirWS && trailing) {
+            line[i].level = paragraph;
+        } else {
+            trailing = false;
+        }
+    }
+    // L2: each run at a level or above, from the highest to the lowest odd one, is reversed.
+    int highest = 0;
+    for (const auto &c : line)
+        highest = std::max(highest, c.level);
+    for (int level = highest; level >= 1; --level) {
+        for (std::size_t i = 0; i < n;) {
+            if (line[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < n && line[end].level >= level)
+                ++end;
+            std::reverse(line.begin() + std::ptrdiff_t(i), line.begin() + std::ptrdiff_t(end));
+            i = end;
+        }
+    }
+    std::size_t last = 0;
+    bool first = true;
+    for (const auto &c : line) {
+        if (c.original == D::DirNSM)
+            continue;
+        if (!first && c.at < last)
+            return false;
+        last = c.at;
+        first = false;
+    }
+    return true;
 }
 
 // Characters that would act on the text around them or not show at all.
@@ -157,6 +349,16 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable)
         kept.erase(caret - beforeCaret, beforeCaret);
         caret -= beforeCaret;
         kept.resize(Length);
+    }
+    // What would show one number and be read as another is refused whole: cut or fitted, it
+    // would be read as yet another ("1" of "1/2"). A text set whole cannot be undone, so the
+    // text before stays.
+    if (std::any_of(kept.begin(), kept.end(), showsAsAnother) || !shownInOrder(kept)) {
+        if (undoable)
+            return Taken::Refused;
+        text = before;
+        cursor = int(before.size());
+        return Taken::Fitted;
     }
     if (!dropped && !cut)
         return Taken::AsIs;

@@ -41,11 +41,17 @@ enum class Taken {
 // The marks that set the direction of text (U+200E, U+200F, U+061C, U+202A..U+202E,
 // U+2066..U+2069) are dropped: they would show the digits in another order than the one Save
 // reads. So are the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0), which one font shows as a
-// blank and another as a box, and the hair space (U+200A), a gap of a pixel or none. A text still longer than Length is cut as a text box cuts what is
-// typed or pasted into it: what does not fit is the end of what was put in, just before the
-// cursor. An edit that would leave half of a character is refused, and so is one of which
-// nothing fits, where the box can undo it (`undoable`); `before` is the text before the edit. A
-// text set whole is only cut.
+// blank and another as a box, and the hair space (U+200A), a gap of a pixel or none. A text
+// still longer than Length is cut as a text box cuts what is typed or pasted into it: what does
+// not fit is the end of what was put in, just before the cursor.
+// What would then show one number and be read as another is refused whole: a text the box would
+// draw in another order than the one typed (a right-to-left letter among digits, a blank between
+// Arabic-Indic digits), and a character that shows as a digit, sign or full stop the rules do not
+// read as that one (the Ogham space mark, drawn as a dash; other dashes and minus and plus signs;
+// superscript, subscript and circled digits, fractions, the small full stop). So is an edit that
+// would leave half of a character, and one of which nothing fits. Where the box can undo the edit
+// (`undoable`) it is refused; a text set whole, which it cannot undo, gives way to `before`, the
+// text before the edit, where it would be refused, and is otherwise only cut.
 Taken take(QString &text, int &cursor, const QString &before, bool undoable);
 
 // Characters, as the rules count them, before a cursor in UTF-16 units, and back.

@@ -74,6 +74,44 @@ inline constexpr TypingCase TypingCases[] = {
      "1\uFFF02", 3, 12, "1\uFFF02"},
     {"a delete character before 5 shows as a box: no number", 5, "", -1, 0, "", 5, "\u007F5", 2, 0,
      "\u007F5"},
+    // An edit after which the box would show its characters in another order than the one Save
+    // reads them in is refused: a right-to-left letter turns the digits around it ("1", beh, "2"
+    // shows as 2, beh, 1), and so does a blank between Arabic-Indic digits ("1 2" shows as 2 1).
+    {"a beh typed between 1 and 2 is refused", 0, "", -1, 0, "1\u06282", 12, "12", 2, 12},
+    {"a pasted 1, beh, 2 is refused whole", 5, nullptr, -1, 0, "", 5, "5", 1, 5, "1\u06282"},
+    {"an alef typed before 1 is refused", 1, nullptr, 0, 0, "\u05D0", 1, "1", 0, 1},
+    {"a beh typed at the start of 12 is refused", 12, nullptr, 0, 0, "\u0628", 12, "12", 0, 12},
+    {"a lone alef shows as it is", 0, "", -1, 0, "\u05D0", 0, "\u05D0", 1, 0},
+    {"Arabic-Indic 1, a space, 2 would show as 2 1: refused", 0, "", -1, 0, "", 0, "", 0, 0,
+     "\u0661 \u0662"},
+    {"Arabic-Indic 1, a minus, 2 would show as 2-1: refused", 0, "", -1, 0, "", 0, "", 0, 0,
+     "\u0661-\u0662"},
+    {"Arabic-Indic 1, a tab, 2 shows in order", 0, "", -1, 0, "", 0, "\u0661\t\u0662", 3, 1,
+     "\u0661\t\u0662"},
+    {"Arabic-Indic 123 typed shows in order", 0, "", -1, 0, "\u0661\u0662\u0663", 123, "123", 3, 123},
+    {"Arabic-Indic 123 pasted over a held 123 stays as pasted", 123, "", -1, 0, "", 123,
+     "\u0661\u0662\u0663", 3, 123, "\u0661\u0662\u0663"},
+    // What shows as a digit, sign or full stop of its own is read as one or refused: never shown
+    // as one number and saved as another.
+    {"an Ogham space mark before a held 5, drawn as a dash, is refused", 5, nullptr, 0, 0, "\u1680",
+     5, "5", 0, 5},
+    {"a pasted Ogham space mark and 5 are refused", 5, "", -1, 0, "", 5, "", 0, 0, "\u16805"},
+    {"an en dash before a held 5 is refused", 5, nullptr, 0, 0, "\u2013", 5, "5", 0, 5},
+    {"a heavy minus before a held 5 is refused", 5, nullptr, 0, 0, "\u2796", 5, "5", 0, 5},
+    {"a modifier letter minus before a held 5 is refused", 5, nullptr, 0, 0, "\u02D7", 5, "5", 0, 5},
+    {"a superscript minus before a held 5 is refused", 5, nullptr, 0, 0, "\u207B", 5, "5", 0, 5},
+    {"a heavy plus before a held 5 is refused", 5, nullptr, 0, 0, "\u2795", 5, "5", 0, 5},
+    {"a modifier letter plus before a held 5 is refused", 5, nullptr, 0, 0, "\u02D6", 5, "5", 0, 5},
+    {"a minus sign before a held 5 reads as -5", 5, nullptr, 0, 0, "\u2212", 5, "\u22125", 1, -1},
+    {"a superscript 2 after 1 is refused", 1, nullptr, -1, 0, "\u00B2", 1, "1", 1, 1},
+    {"a subscript 2 after 1 is refused", 1, nullptr, -1, 0, "\u2082", 1, "1", 1, 1},
+    {"a circled 1 is refused", 0, "", -1, 0, "\u2460", 0, "", 0, 0},
+    {"one half after 1 is refused, never read as 1", 1, nullptr, -1, 0, "\u00BD", 1, "1", 1, 1},
+    {"a small full stop between 1 and 5 is refused", 1, nullptr, -1, 0, "\uFE525", 15, "15", 2, 15},
+    {"a pasted 1, small full stop, 5 is refused whole", 0, "", -1, 0, "", 0, "", 0, 0,
+     "1\uFE525"},
+    {"fullwidth and mathematical digits are read as the digits they show", 0, "", -1, 0, "", 12,
+     "12", 2, 12, "\uFF11\U0001D7D0"},
 };
 
 } // namespace purlex::testing

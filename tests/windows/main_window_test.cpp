@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,9 +25,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstdio>
@@ -86,6 +89,8 @@ private slots:
     void theBarReadsTheBoxAsSaveDoes();
     void whatTheBoxShowsIsWhatSaveWrites_data();
     void whatTheBoxShowsIsWhatSaveWrites();
+    void theBoxTakesOnlyWhatItDrawsInOrder_data();
+    void theBoxTakesOnlyWhatItDrawsInOrder();
     void scrollBarKeys();
     void shortcutsWorkWithTheMenuClosed();
     void cancelChangesNothing();
@@ -203,6 +208,21 @@ int caretInCharacters(const QLineEdit *box)
     return int(QStringView(box->text()).left(box->cursorPosition()).toUcs4().size());
 }
 
+// Keys typed one by one; a key of another script comes with its text, as a keyboard layout
+// sends it.
+void typeKeys(QLineEdit *box, const QString &keys)
+{
+    for (const char32_t key : keys.toStdU32String()) {
+        if (key < 0x80) {
+            QTest::keyClick(box, char(key));
+            continue;
+        }
+        const QString text = QString::fromUcs4(&key, 1);
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 void MainWindowTest::typingAndDraggingFollowEachOther()
@@ -215,7 +235,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     if (edit.replace) {
         box->selectAll();
         if (*edit.replace)
-            QTest::keyClicks(box, QString::fromUtf8(edit.replace));
+            typeKeys(box, QString::fromUtf8(edit.replace));
         else
             QTest::keyClick(box, Qt::Key_Backspace);
     }
@@ -226,7 +246,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     }
     for (int i = 0; i < edit.erase; ++i)
         QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, QString::fromUtf8(edit.typed));
+    typeKeys(box, QString::fromUtf8(edit.typed));
     if (edit.pasted) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(edit.pasted));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -275,6 +295,13 @@ void MainWindowTest::typingKeepsTheUndoHistory()
     box->setText(QStringLiteral("1234"));
     box->setText(QStringLiteral("12345"));
     QCOMPARE(h.text(), QStringLiteral("1234"));
+    // One that would be drawn in another order or read as another number leaves the text as it
+    // was, as Undo would.
+    for (const QString &refused : {u"1\u06282"_s, u"1\u00BD"_s, u"\u20135"_s}) {
+        box->setText(refused);
+        QCOMPARE(h.text(), QStringLiteral("1234"));
+        QCOMPARE(h.value(), 1234);
+    }
 }
 
 void MainWindowTest::aDragCountsTheCaretInCharacters()
@@ -338,6 +365,80 @@ void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites()
         drawn[at] = box->grab().toImage();
     }
     QCOMPARE(drawn[1], drawn[0]);
+}
+
+void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder_data()
+{
+    // Texts, and whether the box draws their characters from left to right in the order typed.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inOrder");
+    QTest::newRow("digits and letters") << u"12ab"_s << true;
+    QTest::newRow("a leading blank") << u" 7"_s << true;
+    QTest::newRow("1, beh, 2: 2 beh 1") << u"1\u06282"_s << false;
+    QTest::newRow("beh, 1") << u"\u06281"_s << false;
+    QTest::newRow("1, alef") << u"1\u05D0"_s << false;
+    QTest::newRow("alef, bet") << u"\u05D0\u05D1"_s << false;
+    QTest::newRow("alef, a blank") << u"\u05D0 "_s << false;
+    QTest::newRow("a lone alef") << u"\u05D0"_s << true;
+    QTest::newRow("a, a blank, 1, alef: the alef last") << u"a 1\u05D0"_s << true;
+    QTest::newRow("1, a blank, 2, alef: 2 1 from the right") << u"1 2\u05D0"_s << false;
+    QTest::newRow("Arabic-Indic 123") << u"\u0661\u0662\u0663"_s << true;
+    QTest::newRow("Arabic-Indic 1, a blank, 2") << u"\u0661 \u0662"_s << false;
+    QTest::newRow("Arabic-Indic 1, a minus, 2") << u"\u0661-\u0662"_s << false;
+    QTest::newRow("Arabic-Indic 1, a comma, 2") << u"\u0661,\u0662"_s << true;
+    QTest::newRow("Arabic-Indic 1, the Arabic decimal separator, 2")
+        << u"\u0661\u066B\u0662"_s << true;
+    QTest::newRow("Arabic-Indic 1, a tab, 2") << u"\u0661\t\u0662"_s << true;
+    QTest::newRow("Arabic-Indic 1, a next line, 2") << u"\u0661\u0085\u0662"_s << true;
+    QTest::newRow("Arabic-Indic 1, a blank, plain 2") << u"\u0661 2"_s << true;
+    QTest::newRow("plain 1, a blank, Arabic-Indic 1") << u"1 \u0661"_s << true;
+    QTest::newRow("Arabic-Indic 1, a blank at the end") << u"\u0661 "_s << true;
+    QTest::newRow("Persian 1, a blank, 2, which are European digits")
+        << u"\u06F1 \u06F2"_s << true;
+}
+
+void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, inOrder);
+    Harness h;
+    QLineEdit *box = h.window.txtGold;
+
+    // What the box draws: the text as an input method's unfinished text, laid out with the box's
+    // own text, each character on a background of its own colour, read from left to right.
+    QList<QInputMethodEvent::Attribute> colours;
+    for (int at = 0; at < text.size(); ++at) {
+        QTextCharFormat format;
+        format.setBackground(QColor(10 + 20 * at, 200, 100));
+        colours.append({QInputMethodEvent::TextFormat, at, 1, format});
+    }
+    const QRect place = box->geometry();
+    box->resize(place.width() * 10, place.height()); // room for a tab
+    QInputMethodEvent composing(text, colours);
+    QApplication::sendEvent(box, &composing);
+    const QImage drawn = box->grab().toImage();
+    QInputMethodEvent done;
+    QApplication::sendEvent(box, &done);
+    box->setGeometry(place);
+    QList<int> order;
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QColor colour = drawn.pixelColor(x, y);
+            if (colour.green() != 200 || colour.blue() != 100)
+                continue;
+            const int at = (colour.red() - 10) / 20;
+            if (order.isEmpty() || order.back() != at)
+                order.append(at);
+            break;
+        }
+    }
+    QCOMPARE(order.size(), text.size());
+    QCOMPARE(std::is_sorted(order.begin(), order.end()), inOrder);
+
+    // Pasted, it is taken only where it is drawn in order (and then shown in plain digits where
+    // it changes the amount).
+    box->insert(text);
+    QCOMPARE(!box->text().isEmpty(), inOrder);
 }
 
 void MainWindowTest::scrollBarKeys()

@@ -149,6 +149,12 @@ void MoneyTextTest::take_data()
     QTest::newRow("Hangul fillers dropped, the caret kept before the 2")
         << u"\u31641\uFFA02"_s << 3 << u""_s << Fitted << u"12"_s << 1;
     QTest::newRow("a hair space dropped") << u"1\u200A2"_s << 3 << u""_s << Fitted << u"12"_s << 2;
+    QTest::newRow("a right-to-left letter between digits is refused")
+        << u"1\u06282"_s << 3 << u"12"_s << Refused << u"1\u06282"_s << 3;
+    QTest::newRow("a look-alike in a paste refuses the paste whole")
+        << u"12\u00B23"_s << 4 << u"12"_s << Refused << u"12\u00B23"_s << 4;
+    QTest::newRow("a look-alike cut off the end of a paste is never shown")
+        << u"12345\u00B2"_s << 6 << u"12"_s << Fitted << u"1234"_s << 4;
     QTest::newRow("half of a character is refused")
         << QString(QChar(0xD835)) + u"1"_s << 2 << u"1"_s << Refused
         << QString(QChar(0xD835)) + u"1"_s << 2;
