@@ -20,6 +20,13 @@ namespace {
 // text stays as it is.
 QString number(long long figure) { return QString::number(figure); }
 
+// A count of bytes with the noun in the number the count takes: "1 byte", "0 bytes".
+QString bytes(long long count)
+{
+    return count == 1 ? FailureMessages::tr("1 byte")
+                      : FailureMessages::tr("%1 bytes").arg(number(count));
+}
+
 QString systemCause(purlex::SystemError error)
 {
     // Windows words its errors as sentences; the cause sits inside one.
@@ -119,9 +126,9 @@ QString forOpen(const purlex::Failure &failure, const QString &name)
                                    "being opened. Nothing was read.")
             .arg(name);
     case FailureKind::TooShort:
-        return FailureMessages::tr("The file %1 is too short to hold the money field: it has %2 "
-                                   "bytes, and reading the amount needs %3.")
-            .arg(name, number(failure.figure<purlex::FileSize>().bytes),
+        return FailureMessages::tr("The file %1 is too short to hold the money field: it has %2, "
+                                   "and reading the amount needs %3.")
+            .arg(name, bytes(failure.figure<purlex::FileSize>().bytes),
                  number(purlex::MoneyFieldOffset + purlex::MoneyReadWidth));
     case FailureKind::AmountOutOfRange:
         return FailureMessages::tr("The save state %1 holds the amount %2, which lies outside %3 "
@@ -183,8 +190,8 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
             .arg(name);
     case FailureKind::TooShort:
         return FailureMessages::tr("Nothing was saved: the file %1 is too short to hold the money "
-                                   "field: it has %2 bytes, and writing the amount needs %3.")
-            .arg(name, number(failure.figure<purlex::FileSize>().bytes),
+                                   "field: it has %2, and writing the amount needs %3.")
+            .arg(name, bytes(failure.figure<purlex::FileSize>().bytes),
                  number(purlex::MoneyFieldOffset + purlex::MoneyWriteWidth));
     case FailureKind::AmountOutOfRange:
         return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
@@ -211,8 +218,8 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
     case FailureKind::ChangedMeanwhile: {
         const auto change = failure.figure<purlex::SizeChange>();
         return FailureMessages::tr("Another program changed %1 while it was being saved: its size "
-                                   "went from %2 to %3 bytes. %4")
-            .arg(name, number(change.before), number(change.after), heldNow(change.held));
+                                   "went from %2 to %3. %4")
+            .arg(name, number(change.before), bytes(change.after), heldNow(change.held));
     }
     case FailureKind::WrittenMeanwhile:
         return FailureMessages::tr("The amount was not saved: another program wrote into the money "

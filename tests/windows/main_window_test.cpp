@@ -521,6 +521,10 @@ void MainWindowTest::open_data()
         << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
         << "too short to hold the money field: it has 76570 bytes, and reading the amount needs "
            "76571. Save still writes the amount in the box into this file.";
+    QTest::newRow("an empty file puts back 500")
+        << "file" << none << qint64(0) << 500 << 500 << "too short to hold the money field: it has 0 bytes";
+    QTest::newRow("a file of one byte puts back 500")
+        << "file" << none << qint64(1) << 500 << 500 << "too short to hold the money field: it has 1 byte,";
     QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
         << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
@@ -546,8 +550,10 @@ void MainWindowTest::open()
     auto path = h.folder.file("game.zst");
     auto bytes = saveStateBytes(static_cast<std::size_t>(size));
     if (kind == "file") {
-        std::copy(money.begin(), money.begin() + std::min<qint64>(money.size(), size - FieldOffset),
-                  bytes.begin() + FieldOffset);
+        if (size > qint64(FieldOffset))
+            std::copy(money.begin(),
+                      money.begin() + std::min<qint64>(money.size(), size - FieldOffset),
+                      bytes.begin() + FieldOffset);
         writeFile(path, bytes);
     } else if (kind == "folder") {
         std::filesystem::create_directory(path);
@@ -1007,6 +1013,15 @@ const MessageCase MessageCases[] = {
     {"open: too short to save into either", Open, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"The file NAME is too short to hold the money field: it has 76568 bytes, and reading the "
      u"amount needs 76571."},
+    {"open: one byte", Open, Failure(K::TooShort, {}, purlex::FileSize{1}),
+     u"The file NAME is too short to hold the money field: it has 1 byte, and reading the amount "
+     u"needs 76571."},
+    {"open: no bytes", Open, Failure(K::TooShort, {}, purlex::FileSize{0}),
+     u"The file NAME is too short to hold the money field: it has 0 bytes, and reading the amount "
+     u"needs 76571."},
+    {"open: two bytes", Open, Failure(K::TooShort, {}, purlex::FileSize{2}),
+     u"The file NAME is too short to hold the money field: it has 2 bytes, and reading the amount "
+     u"needs 76571."},
     {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed. Save still writes the amount in the box into this file.",
@@ -1078,6 +1093,9 @@ const MessageCase MessageCases[] = {
     {"save: too short", Save, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"Nothing was saved: the file NAME is too short to hold the money field: it has 76568 bytes, "
      u"and writing the amount needs 76569."},
+    {"save: one byte", Save, Failure(K::TooShort, {}, purlex::FileSize{1}),
+     u"Nothing was saved: the file NAME is too short to hold the money field: it has 1 byte, and "
+     u"writing the amount needs 76569."},
     {"save: amount out of range", Save, Failure(K::AmountOutOfRange, {}, purlex::Amount{-5}),
      u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999."},
     {"save: direction controls typed are shown", Save,
@@ -1113,6 +1131,10 @@ const MessageCase MessageCases[] = {
      Failure(K::ChangedMeanwhile, {}, purlex::SizeChange{276480, 76569, BytesHeld::New}),
      u"Another program changed NAME while it was being saved: its size went from 276480 to 76569 "
      u"bytes. Read again, the money field holds the new amount."},
+    {"save: another program cut the file to one byte", Save,
+     Failure(K::ChangedMeanwhile, {}, purlex::SizeChange{276480, 1, BytesHeld::Unknown}),
+     u"Another program changed NAME while it was being saved: its size went from 276480 to 1 "
+     u"byte. What the money field holds now could not be read: check the file before you use it."},
     {"save: another program wrote into the field meanwhile", Save, Failure(K::WrittenMeanwhile),
      u"The amount was not saved: another program wrote into the money field of NAME while it was "
      u"being saved, and what it wrote was left in place. Open the file again to see the amount it "
