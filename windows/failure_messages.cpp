@@ -264,7 +264,8 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
 QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
                                     const QString &file, const QString &text,
                                     const QString &chosenBefore,
-                                    purlex::SaveAfterRefusal saveAfter)
+                                    purlex::SaveAfterRefusal saveAfter,
+                                    std::optional<AmountBack> shownBack)
 {
     const QString name = quotedName(file);
     switch (failure.kind()) {
@@ -281,17 +282,24 @@ QString FailureMessages::forFailure(Command command, const purlex::Failure &fail
     }
     if (command == Command::Save)
         return forSave(failure, name, text);
+    QString said = forOpen(failure, name);
+    // The box no longer shows what was typed or dragged to, and Save now writes what it shows.
+    if (shownBack && shownBack->lastRead)
+        said = tr("%1 The amount shown went back to %2, the amount last read.")
+                   .arg(said, number(shownBack->amount));
+    else if (shownBack)
+        said = tr("%1 The amount shown went back to %2, as no amount has been read yet.")
+                   .arg(said, number(shownBack->amount));
     // The file stays chosen, and Save goes to it even so.
     switch (saveAfter) {
     case purlex::SaveAfterRefusal::Writes:
-        return tr("%1 Save still writes the amount in the box into this file.")
-            .arg(forOpen(failure, name));
+        return tr("%1 Save still writes the amount in the box into this file.").arg(said);
     case purlex::SaveAfterRefusal::Tries:
         return tr("%1 Save still tries to write the amount in the box into the file at this "
                   "name.")
-            .arg(forOpen(failure, name));
+            .arg(said);
     case purlex::SaveAfterRefusal::WritesNothing:
         break;
     }
-    return forOpen(failure, name);
+    return said;
 }

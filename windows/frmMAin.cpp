@@ -241,10 +241,11 @@ bool frmMAin::setScrollValue(std::int32_t value)
 }
 
 void frmMAin::tell(Command command, const Failure &failure, const QString &file,
-                   purlex::SaveAfterRefusal saveAfter)
+                   purlex::SaveAfterRefusal saveAfter, std::optional<AmountBack> shownBack)
 {
     messages_.showFailure(this, FailureMessages::forFailure(command, failure, file, txtGold->text(),
-                                                            dlgMain.fileName(), saveAfter));
+                                                            dlgMain.fileName(), saveAfter,
+                                                            shownBack));
 }
 
 void frmMAin::open_Click()
@@ -260,14 +261,22 @@ void frmMAin::open_Click()
 void frmMAin::loadChosenFile()
 {
     const auto amount = purlex::openMoney(dlgMain.localPath(), lngGold, system_);
+    // Only an amount outside the range fails once the field was read.
+    if (amount || amount.failure().kind() == FailureKind::AmountOutOfRange)
+        amountRead_ = true;
     if (amount) {
         hsGold->setValue(*amount);
         return;
     }
     // After a failed Open the bar goes back to lngGold, the amount last read, where that is one.
+    // What was typed or dragged to is then gone, which the message says.
+    const int shown = hsGold->value();
     setScrollValue(lngGold);
+    std::optional<AmountBack> shownBack;
+    if (hsGold->value() != shown)
+        shownBack = AmountBack{lngGold, amountRead_};
     tell(Command::Open, amount.failure(), dlgMain.fileName(),
-         purlex::saveStillWritesAfter(amount.failure(), system_));
+         purlex::saveStillWritesAfter(amount.failure(), system_), shownBack);
 }
 
 void frmMAin::Save_Click()

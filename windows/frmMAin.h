@@ -10,17 +10,18 @@
 #include "money/money_value.h"
 #include "runtime/file_system.h"
 #include "windows/common_dialog.h"
+#include "windows/failure_messages.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <optional>
 
 namespace purlex {
 class Failure;
 }
 
 class AboutInstance;
-enum class Command;
 class MessageSink;
 class MoneyScrollBar;
 class QAction;
@@ -70,11 +71,14 @@ private:
     bool setScrollValue(std::int32_t value);
     // Puts the text that sync rule 1 wrote, and its caret, into the text box.
     void showRewrittenText();
-    // Says what went wrong, about the file of that name, and for Open what Save then does.
+    // Says what went wrong, about the file of that name, and for Open what Save then does and
+    // where the amount shown went back to.
     void tell(Command command, const purlex::Failure &failure, const QString &file,
-              purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing);
+              purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing,
+              std::optional<AmountBack> shownBack = std::nullopt);
 
     purlex::MoneyAmount amount_;
+    bool amountRead_ = false; // whether lngGold was read from a file, or is the 0 it starts at
     Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken
     MessageSink &messages_;
     AboutInstance &about_;

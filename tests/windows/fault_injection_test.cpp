@@ -121,6 +121,9 @@ void FaultInjectionTest::open()
                      u" Save still tries to write the amount in the box into the file at this "
                      u"name."_s),
                  !refused);
+        QVERIFY2(h.messages.shown.front().contains(
+                     u"The amount shown went back to 500, the amount last read."_s),
+                 qPrintable(h.messages.shown.front()));
     }
     // Read or not, the bar shows the amount last read.
     QCOMPARE(h.window.hsGold->value(), 500);
@@ -177,8 +180,8 @@ void FaultInjectionTest::saveGoesToAFileThatCouldNotBeRead()
     QCOMPARE(h.messages.shown,
              QStringList{u"The save state "_s + quotedName(b) + u" could not be read: "_s +
                          QString::fromUtf16(errors::IoErrorWords) +
-                         u". Save still tries to write the amount in the box into the file at "
-                         u"this name."_s});
+                         u". The amount shown went back to 1111, the amount last read. Save still "
+                         u"tries to write the amount in the box into the file at this name."_s});
     QCOMPARE(h.window.txtGold->text(), u"1111"_s);
 
     h.system.disarm();

@@ -104,6 +104,7 @@ private slots:
     void saveAfterTheFileChanged_data();
     void saveAfterTheFileChanged();
     void dropOpensOneLocalFile();
+    void aRefusedDropSaysWhereTheAmountShownWentBack();
     void dropIsOnlyEverACopy_data();
     void dropIsOnlyEverACopy();
     void dropOfAnythingElseIsRefused_data();
@@ -520,7 +521,8 @@ void MainWindowTest::open_data()
     QTest::newRow("too short by one byte puts back 500")
         << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
         << "too short to hold the money field: it has 76570 bytes, and reading the amount needs "
-           "76571. Save still writes the amount in the box into this file.";
+           "76571. The amount shown went back to 500, the amount last read. Save still writes the "
+           "amount in the box into this file.";
     QTest::newRow("an empty file puts back 500")
         << "file" << none << qint64(0) << 500 << 500 << "too short to hold the money field: it has 0 bytes";
     QTest::newRow("a file of one byte puts back 500")
@@ -571,6 +573,10 @@ void MainWindowTest::open()
         QCOMPARE(h.messages.shown.size(), 1);
         QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
         QVERIFY(h.messages.shown.front().contains(QString::fromStdString(path)));
+        // Said where the amount shown went back, and only there.
+        QCOMPARE(h.messages.shown.front().contains(
+                     u"The amount shown went back to 500, the amount last read."_s),
+                 value == 500);
     }
     if (kind == "file")
         QCOMPARE(readFile(path), bytes); // opening never writes
@@ -792,6 +798,57 @@ void MainWindowTest::dropOpensOneLocalFile()
     QVERIFY(h.messages.shown.front().contains(QStringLiteral("does not exist")));
 }
 
+void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
+{
+    // A holds 1111; B is too short to hold the field, C holds 75535, and D is a link to nothing.
+    Harness h;
+    const QString a = h.saveState("a.zst", {0x57, 0x04, 0, 0});
+    const QString b = h.saveState("b.zst", {}, FieldOffset + 1);
+    const QString c = h.saveState("c.zst", {0x0F, 0x27, 0x01, 0});
+    const std::string d = h.folder.file("d.zst");
+    std::filesystem::create_symlink(h.folder.file("nowhere.zst"), d);
+    const auto dropped = [&h](const QString &path) {
+        h.messages.shown.clear();
+        QVERIFY(drop(&h.window, {QUrl::fromLocalFile(path)}));
+        QTRY_COMPARE(h.messages.shown.size(), 1);
+    };
+    const QString wentBackTo1111 = u"The amount shown went back to 1111, the amount last read."_s;
+
+    // Nothing read yet: typed 3333 goes back to the 0 the program starts with.
+    QTest::keyClicks(h.window.txtGold, u"3333"_s);
+    dropped(b);
+    QCOMPARE(h.text(), u"0"_s);
+    QVERIFY2(h.messages.shown.front().contains(
+                 u"The amount shown went back to 0, as no amount has been read yet."_s),
+             qPrintable(h.messages.shown.front()));
+
+    QVERIFY(drop(&h.window, {QUrl::fromLocalFile(a)}));
+    QTRY_COMPARE(h.text(), u"1111"_s);
+    h.window.txtGold->selectAll();
+    QTest::keyClicks(h.window.txtGold, u"3333"_s);
+    dropped(b);
+    QCOMPARE(h.text(), u"1111"_s);
+    QVERIFY2(h.messages.shown.front().contains(wentBackTo1111), qPrintable(h.messages.shown.front()));
+
+    // Nothing changed this time, so nothing is said of it.
+    dropped(b);
+    QCOMPARE(h.text(), u"1111"_s);
+    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s), qPrintable(h.messages.shown.front()));
+
+    h.window.hsGold->setValue(3333); // a drag
+    dropped(QString::fromStdString(d));
+    QCOMPARE(h.text(), u"1111"_s);
+    QVERIFY2(h.messages.shown.front().contains(u"does not exist. "_s + wentBackTo1111),
+             qPrintable(h.messages.shown.front()));
+
+    // An amount out of range leaves the amount shown, and says so.
+    h.window.hsGold->setValue(3333);
+    dropped(c);
+    QCOMPARE(h.text(), u"3333"_s);
+    QVERIFY2(h.messages.shown.front().contains(u"The amount shown was not changed."_s), qPrintable(h.messages.shown.front()));
+    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s), qPrintable(h.messages.shown.front()));
+}
+
 void MainWindowTest::dropIsOnlyEverACopy_data()
 {
     QTest::addColumn<Qt::DropActions>("offered");
@@ -974,6 +1031,8 @@ struct MessageCase {
     const char16_t *chosenBefore = u""; // the file that stays chosen when Open chooses none
     // What Save does with the file Open refused, as the core tells it.
     purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing;
+    // Where a refused Open put the amount shown back, when that changed it.
+    std::optional<AmountBack> shownBack = std::nullopt;
 };
 
 using purlex::BytesHeld;
@@ -1010,6 +1069,23 @@ const MessageCase MessageCases[] = {
      u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
      u"amount needs 76571. Save still writes the amount in the box into this file.",
      u"/s/%2<i>.zs1", u"-5", u"", Writes},
+    {"open: too short, the amount shown gone back", Open,
+     Failure(K::TooShort, {}, purlex::FileSize{76570}),
+     u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
+     u"amount needs 76571. The amount shown went back to 1111, the amount last read. Save still "
+     u"writes the amount in the box into this file.",
+     u"/s/%2<i>.zs1", u"-5", u"", Writes, AmountBack{1111, true}},
+    {"open: missing, the amount shown gone back to the 0 it starts with", Open,
+     Failure(K::NotFound),
+     u"The save state NAME could not be opened because it does not exist. The amount shown went "
+     u"back to 0, as no amount has been read yet.",
+     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing, AmountBack{0, false}},
+    {"open: cannot read, the amount shown gone back", Open,
+     Failure(K::IoFailed, {}, SystemError{errors::IoError}),
+     u"The save state NAME could not be read: IO_ERROR. The amount shown went back to 9999, the "
+     u"amount last read. Save still tries to write the amount in the box into the file at this "
+     u"name.",
+     u"/s/%2<i>.zs1", u"-5", u"", Tries, AmountBack{9999, true}},
     {"open: too short to save into either", Open, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"The file NAME is too short to hold the money field: it has 76568 bytes, and reading the "
      u"amount needs 76571."},
@@ -1192,7 +1268,7 @@ void MainWindowTest::messages()
                                          QString::fromUtf16(message.file),
                                          QString::fromUtf16(message.typed),
                                          QString::fromUtf16(message.chosenBefore),
-                                         message.saveAfter),
+                                         message.saveAfter, message.shownBack),
              expected);
 }
 
