@@ -34,15 +34,44 @@ MissingRights missingRights(FileSystem &system, const std::filesystem::path &pat
     return missing;
 }
 
-// The first folder on the path that the user may not enter; nothing when each one may be.
+// The first folder on the way to the file that the user may not enter; nothing when each one
+// may be. Links are followed as the system follows them, so that the folder named is the one
+// where the system stops, never a link that leads into it.
 std::optional<std::filesystem::path> closedFolderOn(FileSystem &system,
                                                     const std::filesystem::path &path)
 {
-    std::filesystem::path folder;
-    for (const auto &part : path.parent_path()) {
-        folder /= part;
-        if (errorKind({system.mayAccess(folder, FileRight::Enter)}) == ErrorKind::AccessDenied)
-            return folder;
+    constexpr int MostLinks = 40; // as many as Linux follows on one path
+    std::vector<std::filesystem::path> ahead; // the parts still to go, the next one last
+    const auto goAlso = [&ahead](const std::filesystem::path &parts) {
+        const std::vector<std::filesystem::path> more(parts.begin(), parts.end());
+        ahead.insert(ahead.end(), more.rbegin(), more.rend());
+    };
+    goAlso(path);
+    std::filesystem::path folder; // where the way has led, with no link left in it
+    int links = 0;
+    while (!ahead.empty()) {
+        const std::filesystem::path part = std::move(ahead.back());
+        ahead.pop_back();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            folder = folder.empty() || folder.filename() == ".." ? folder / part
+                                                                 : folder.parent_path();
+            continue;
+        }
+        const std::filesystem::path next = folder / part;
+        std::filesystem::path target;
+        if (system.readLink(next, target) == 0) {
+            if (++links > MostLinks)
+                return std::nullopt;
+            goAlso(target); // from the folder the link is in, or from the root it names
+            continue;
+        }
+        if (ahead.empty())
+            break; // the file itself
+        if (errorKind({system.mayAccess(next, FileRight::Enter)}) == ErrorKind::AccessDenied)
+            return next;
+        folder = next;
     }
     return std::nullopt;
 }

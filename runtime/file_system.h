@@ -54,6 +54,9 @@ public:
     virtual int look(const std::filesystem::path &path, FileStatus &status) = 0;
     // Whether the user has that right on the file or folder, without opening it.
     virtual int mayAccess(const std::filesystem::path &path, FileRight right) = 0;
+    // What the symbolic link at `path` holds, as written in it and not followed further; an
+    // error for anything that is no such link.
+    virtual int readLink(const std::filesystem::path &path, std::filesystem::path &target) = 0;
     // Opens an existing file: never creates or truncates one, never blocks on a FIFO and never
     // makes a terminal the program's own.
     virtual int open(const std::filesystem::path &path, FileAccess access, Handle &handle) = 0;

@@ -88,6 +88,25 @@ public:
         const int mode = right == FileRight::Read ? R_OK : right == FileRight::Write ? W_OK : X_OK;
         return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
     }
+    int readLink(const std::filesystem::path &path, std::filesystem::path &target) override
+    {
+        if (holdsNul(path))
+            return ENOENT;
+        // readlink() cuts what does not fit without a word: a link filling the buffer may be
+        // longer.
+        std::string held(256, '\0');
+        for (;;) {
+            const ssize_t length = ::readlink(path.c_str(), held.data(), held.size());
+            if (length < 0)
+                return errno;
+            if (static_cast<std::size_t>(length) < held.size()) {
+                held.resize(static_cast<std::size_t>(length));
+                target = held;
+                return 0;
+            }
+            held.resize(held.size() * 2);
+        }
+    }
     int open(const std::filesystem::path &path, FileAccess access, Handle &handle) override
     {
         if (holdsNul(path))

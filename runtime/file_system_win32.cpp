@@ -180,6 +180,13 @@ public:
         return 0;
     }
 
+    // Only the search for a folder that may not be entered follows links itself, and no folder
+    // keeps a user out here (mayAccess): nothing needs to be read from a link.
+    int readLink(const std::filesystem::path &, std::filesystem::path &) override
+    {
+        return ERROR_NOT_A_REPARSE_POINT;
+    }
+
     int open(const std::filesystem::path &path, FileAccess access, Handle &handle) override
     {
         const SystemName name = systemNameOf(path);

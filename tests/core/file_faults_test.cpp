@@ -7,10 +7,12 @@
 #include "money/commands.h"
 #include "save_state_file.h"
 #include "unusual_files.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -137,6 +139,20 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
                   row.after);
         EXPECT_EQ(system.log().front(), "mayAccess");
     }
+}
+
+TEST_F(FileFaults, TheSearchForAClosedFolderEndsInACircleOfLinks)
+{
+    // The system refuses the look (as a security module may), and the way to the file leads round
+    // a circle of links, which the search for a folder to blame follows only so far.
+    const auto round = folder.path() / "round";
+    std::filesystem::create_directory_symlink("again", round);
+    std::filesystem::create_directory_symlink("round", folder.path() / "again");
+    const auto inside = round / "game.zst";
+    system.arm(1, errors::AccessDenied);
+    const Watchdog watchdog(std::chrono::seconds(10), "the search went round the circle for good");
+    EXPECT_EQ(openMoney(inside, stored, system).failure(),
+              Failure(FailureKind::AccessDenied, inside, MissingRights{true, false}));
 }
 
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {

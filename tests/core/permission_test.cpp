@@ -125,6 +125,51 @@ TEST_F(PermissionTest, AFolderThatMayNotBeEnteredIsNamed)
     }
 }
 
+TEST_F(PermissionTest, ALinkIsFollowedToTheFolderThatMayNotBeEntered)
+{
+    // closed may not be entered, and holds sub/game.zst; links lead into it. The folder named is
+    // closed, where the system stops, never a link that leads there, nor the folder a link
+    // stands in.
+    const auto root = std::filesystem::canonical(folder.path());
+    const auto closed = root / "closed";
+    std::filesystem::create_directories(closed / "sub");
+    std::filesystem::create_directories(root / "open" / "inner");
+    writeFile((closed / "sub" / "game.zst").string(), original);
+    writeFile((root / "open" / "inner" / "game.zst").string(), original);
+    std::filesystem::create_directory_symlink("closed/sub", root / "into");
+    std::filesystem::create_directory_symlink("into", root / "hop");
+    std::filesystem::create_directory_symlink("../closed/sub", root / "open" / "up");
+    std::filesystem::create_symlink(closed / "sub" / "game.zst", root / "game-link.zst");
+    std::filesystem::create_directory_symlink(root / "open", root / "via");
+    const struct {
+        const char *name;
+        std::filesystem::path path;
+        std::filesystem::path closed;
+    } cases[] = {
+        {"a link to a folder inside it", root / "into" / "game.zst", closed},
+        {"a link to that link", root / "hop" / "game.zst", closed},
+        {"a link out of another folder and back in", root / "open" / "up" / "game.zst", closed},
+        {"the save state a link to a file inside it", root / "game-link.zst", closed},
+        {"a folder beyond a link to the folder above it", root / "via" / "inner" / "game.zst",
+         root / "open" / "inner"},
+    };
+    ASSERT_EQ(chmod(closed.c_str(), 0600), 0);
+    ASSERT_EQ(chmod((root / "open" / "inner").c_str(), 0600), 0);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const Failure expected(FailureKind::FolderDenied, row.path, Folder{row.closed});
+        std::int32_t stored = 0;
+        const auto read = openMoney(row.path, stored);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(), expected);
+        EXPECT_EQ(saveMoney(row.path, "1000"), expected);
+    }
+    chmod(closed.c_str(), 0700);
+    chmod((root / "open" / "inner").c_str(), 0700);
+    EXPECT_EQ(readFile((closed / "sub" / "game.zst").string()), original);
+    EXPECT_EQ(readFile((root / "open" / "inner" / "game.zst").string()), original);
+}
+
 TEST_F(PermissionTest, OpenSaysSaveWritesOnlyIntoAFileTheUserMayChange)
 {
     // A file holding 75535, which Open refuses as no amount: Save still writes into it, and Open

@@ -29,6 +29,12 @@ int FaultyFileSystem::mayAccess(const std::filesystem::path &path, purlex::FileR
     return error > 0 ? error : real_.mayAccess(path, right);
 }
 
+int FaultyFileSystem::readLink(const std::filesystem::path &path, std::filesystem::path &target)
+{
+    const int error = fault("readLink");
+    return error > 0 ? error : real_.readLink(path, target);
+}
+
 int FaultyFileSystem::open(const std::filesystem::path &path, purlex::FileAccess access,
                            Handle &handle)
 {

@@ -43,6 +43,7 @@ public:
 
     int look(const std::filesystem::path &path, purlex::FileStatus &status) override;
     int mayAccess(const std::filesystem::path &path, purlex::FileRight right) override;
+    int readLink(const std::filesystem::path &path, std::filesystem::path &target) override;
     int open(const std::filesystem::path &path, purlex::FileAccess access, Handle &handle) override;
     int status(Handle handle, purlex::FileStatus &status) override;
     int read(Handle handle, long long offset, std::span<std::byte> bytes,
