@@ -12,11 +12,30 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+// A view that scrolls the text, as large as it is told to be whatever the text's own size: Qt's
+// box, and keepDesignedSize, size the box for its layout, and so for this.
+class TextView final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+    void setSizeHint(QSize size)
+    {
+        size_ = size;
+        updateGeometry();
+    }
+
+private:
+    QSize size_;
+};
 
 // A warning that fits on the screen. Qt's box grows as wide as a small screen, and taller than
 // it, for a long file name; this one takes the room there is, wrapping the text to it.
@@ -44,6 +63,12 @@ protected:
     {
         QMessageBox::showEvent(event);
         fitScreen();
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        QMessageBox::moveEvent(event);
+        keepFrameOnScreen();
     }
 
     void changeEvent(QEvent *event) override
@@ -75,6 +100,7 @@ private:
     {
         if (!isVisible() || minimumSize() != maximumSize() || shrinking_)
             return;
+        auto *text = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         designed_ = size();
         // Room for the desktop's title bar and borders, which are not known before the box maps.
         constexpr int FrameAllowance = 48;
@@ -90,7 +116,6 @@ private:
         // out again, which must not start another fitting.
         constexpr qreal SmallestSize = 6; // points
         constexpr qreal Step = 0.5;
-        auto *text = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         const QScopedValueRollback shrinking(shrinking_, true);
         while (text && designed_.height() > room.height()
                && text->font().pointSizeF() - Step >= SmallestSize) {
@@ -99,15 +124,61 @@ private:
             text->setFont(smaller);
             designed_.setHeight(layout()->totalHeightForWidth(room.width()));
         }
+        // Taller than a small screen even so: the text scrolls, in a box as tall as the room.
+        if (text && designed_.height() > room.height()) {
+            designed_.setHeight(room.height());
+            scrollText(text);
+        }
         setFixedSize(designed_);
-        // Placed for its first size, it would now reach past the screen's edge.
+        // Placed for its first size, it would now reach past the screen's edge. Until the desktop
+        // has framed it, the frame may go where it is put or round the box put there: in the
+        // middle, either way leaves the frame room.
         move(area.topLeft()
              + QPoint(area.width() - designed_.width(), area.height() - designed_.height()) / 2);
+        placed_ = true;
+    }
+
+    // The desktop may place the box itself as it frames it. A box as large as this one is kept
+    // wholly on the screen, title bar and all, so that its button stays within reach.
+    void keepFrameOnScreen()
+    {
+        if (!placed_ || !isVisible())
+            return;
+        const QRect area = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (area.contains(frame) || frame.width() > area.width() || frame.height() > area.height())
+            return;
+        move(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()),
+             std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    }
+
+    // Puts the text into a view that scrolls it up and down, in its place in the box. Each line
+    // stays wrapped to the width beside the scroll bar; the text stays whole, for Ctrl+C and for
+    // a screen reader.
+    void scrollText(QLabel *text)
+    {
+        auto *view = new TextView(this);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setWidgetResizable(true);
+        view->viewport()->setAutoFillBackground(false);
+        delete layout()->replaceWidget(text, view);
+        view->setWidget(text);
+        text->setAutoFillBackground(false);
+        view->show(); // a layout leaves out what is hidden
+        // The view takes what the box's designed size leaves it beside the icon and above the
+        // buttons, which a first size shows.
+        const QSize first(100, 100);
+        view->setSizeHint(first);
+        layout()->invalidate();
+        view->setSizeHint(first + designed_ - layout()->totalSizeHint());
+        layout()->invalidate();
     }
 
     QString copied_;
     QSize designed_;
     bool shrinking_ = false;
+    bool placed_ = false; // by fitScreen, for the size it gave
 };
 
 } // namespace

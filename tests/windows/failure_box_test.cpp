@@ -1,6 +1,7 @@
 // The message box that tells a failure: however long the file name in it, the box stays on the
-// screen (800 x 800 on the offscreen platform) and shows every line of its text; Ctrl+C copies
-// that text as it reads, never with what only steers how it is laid out.
+// screen (800 x 800 on the offscreen platform, 640 x 480 where ctest gives it small_screen.json)
+// with room for a desktop's title bar, and shows every line of its text; Ctrl+C copies that
+// text as it reads, never with what only steers how it is laid out.
 
 #include "windows/dialog_prompts.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 class FailureBoxTest : public QObject {
@@ -18,6 +20,7 @@ private slots:
     void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Purlex")); }
     void theWholeTextFitsOnTheScreen_data();
     void theWholeTextFitsOnTheScreen();
+    void aBoxAsLargeAsTheScreenStaysOnIt();
     void longRunsGetBreaksBetweenCharacters_data();
     void longRunsGetBreaksBetweenCharacters();
     void ctrlCCopiesTheTextAsItReads_data();
@@ -40,6 +43,9 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen_data()
         << QStringLiteral("saves") << 1
         << QString(150, u'Q') + QString(96, u'W') + QStringLiteral(".zst") << 257;
     QTest::newRow("4029-byte path of 200-byte folder names") << QString(200, u'c') << 20 << game << 4029;
+    // Taller than a small screen even in the smallest legible font.
+    QTest::newRow("4040-byte path of 200-byte folder names")
+        << QString(200, u'd') << 19 << QString(216, u'e') + QStringLiteral(".zst") << 4040;
 }
 
 void FailureBoxTest::theWholeTextFitsOnTheScreen()
@@ -57,15 +63,32 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
 
-    QVERIFY2(box->width() <= 752 && box->height() <= 752,
+    // Laid out for good: what is still to come changes nothing.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // Room is kept for a desktop's title bar and borders, which this platform does not draw.
+    constexpr int FrameAllowance = 48;
+    const QRect area = box->screen()->availableGeometry();
+    const QSize room = area.size() - QSize(FrameAllowance, FrameAllowance);
+    QVERIFY2(box->width() <= room.width() && box->height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(box->width()).arg(box->height())));
-    QVERIFY2(box->screen()->availableGeometry().contains(box->geometry()),
+    QVERIFY2(area.contains(box->frameGeometry()),
              qPrintable(QStringLiteral("%1, %2").arg(box->x()).arg(box->y())));
     const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     QVERIFY(label);
     QVERIFY(label->geometry().right() < box->width());
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("%1 of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    // All of it in sight, or, in a box that takes all the room there is, all of it within reach
+    // of a scroll bar.
+    const QWidget *view = label;
+    if (const auto *scroll = qobject_cast<const QScrollArea *>(label->parentWidget()->parentWidget())) {
+        view = scroll;
+        QCOMPARE(box->size(), room);
+    }
+    QVERIFY2(QRect(QPoint(), box->size()).contains(QRect(view->mapTo(box.get(), QPoint()), view->size())),
+             qPrintable(QStringLiteral("%1 high at %2").arg(view->height()).arg(view->mapTo(box.get(), QPoint()).y())));
     // Every line, wrapped as the label wraps it, within the label's width.
     const QRect column(0, 0, label->width(), 100000);
     const int textWidth = label->fontMetrics().boundingRect(column, Qt::TextWordWrap, label->text()).width();
@@ -73,6 +96,35 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
              qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(label->width())));
     // Only breaks are added to what the label shows.
     QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
+}
+
+void FailureBoxTest::aBoxAsLargeAsTheScreenStaysOnIt()
+{
+    // Placed by a desktop whose title bar is taller than the room kept for it, or dragged off, a
+    // box that was made to fit the screen comes back onto it, title bar and all.
+    const QString path = QString(QLatin1Char('/') + QString(200, u'c')).repeated(20);
+    const auto box =
+        failureBox(nullptr, QStringLiteral("The save state %1 could not be opened.").arg(path));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QRect area = box->screen()->availableGeometry();
+    for (const QPoint offScreen :
+         {QPoint(area.left(), area.top() - 40), QPoint(area.right() - 10, area.top())}) {
+        box->move(offScreen);
+        QTRY_VERIFY2(area.contains(box->frameGeometry()),
+                     qPrintable(QStringLiteral("%1, %2").arg(box->x()).arg(box->y())));
+    }
+
+    // Shown again, it is laid out as before.
+    const QSize size = box->size();
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    box->hide();
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(box->size(), size);
+    QVERIFY(label->wordWrap());
 }
 
 void FailureBoxTest::longRunsGetBreaksBetweenCharacters_data()
@@ -115,6 +167,13 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads_data()
     QTest::newRow("a name from right to left, and a typed amount")
         << QStringLiteral(u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999.")
         << QStringLiteral(u"Nothing was saved: the amount \"-5\" lies outside 0 to 9999.");
+    const QString longPath = QString(QLatin1Char('/') + QString(200, u'd')).repeated(19) + u'/'
+                             + QString(216, u'e') + QStringLiteral(".zst");
+    QTest::newRow("a 4040-byte path, which scrolls on a small screen")
+        << QStringLiteral(u"The save state \u2068%1\u2069 could not be opened because it does not "
+                          u"exist.").arg(longPath)
+        << QStringLiteral(u"The save state %1 could not be opened because it does not exist.")
+               .arg(longPath);
     QTest::newRow("a name's own invisible characters, as the box shows them")
         << QStringLiteral(u"The save state \u2068/s/\u05E9<U+200B><U+2069>.zst\u2069 could not be "
                           u"opened because it does not exist.")
@@ -129,15 +188,22 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads()
     const auto box = failureBox(nullptr, message);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
 #ifdef Q_OS_WIN
     // Between the title and the buttons, as Windows' own boxes copy theirs.
     const QString rule = QStringLiteral("---------------------------\n");
     copied = rule + QStringLiteral("Purlex\n") + rule + copied + u'\n' + rule
              + QStringLiteral("OK   \n") + rule;
 #endif
-    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    // Wherever the keyboard is in the box: on its button, or on the text where that scrolls.
+    QList<QWidget *> focused{box.get()};
+    for (QWidget *child : box->findChildren<QWidget *>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            focused.append(child);
+    for (QWidget *target : focused) {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
     // Nor can a part be selected and copied with its places to wrap.
     const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     QVERIFY(label);
