@@ -321,7 +321,7 @@ int cursorAfter(const QString &text, std::size_t characters)
     return at;
 }
 
-Taken take(QString &text, int &cursor, const QString &before, bool undoable)
+Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held)
 {
     if (splitsACharacter(text))
         return Taken::Refused;
@@ -353,7 +353,11 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable)
     // What would show one number and be read as another is refused whole: cut or fitted, it
     // would be read as yet another ("1" of "1/2"). A text set whole cannot be undone, so the
     // text before stays.
-    if (std::any_of(kept.begin(), kept.end(), showsAsAnother) || !shownInOrder(kept)) {
+    const QString fitted = QString::fromStdU32String(kept);
+    const auto names = purlex::moneyValueFor(plain(fitted));
+    const bool rewritten = names && *names != held;
+    if (std::any_of(kept.begin(), kept.end(), showsAsAnother) ||
+        (!rewritten && !shownInOrder(kept))) {
         if (undoable)
             return Taken::Refused;
         text = before;
@@ -362,7 +366,6 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable)
     }
     if (!dropped && !cut)
         return Taken::AsIs;
-    const QString fitted = QString::fromStdU32String(kept);
     // A text set whole has no history, and is cut; an edit of which nothing fits is refused and
     // taken off the undo history.
     if (fitted == before && undoable)
@@ -395,7 +398,8 @@ MoneyTextLimit::MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount
 QValidator::State MoneyTextLimit::validate(QString &input, int &pos) const
 {
     const QString before = QString::fromStdString(amount_.text());
-    return MoneyText::take(input, pos, before, box_->isUndoAvailable()) == MoneyText::Taken::Refused
+    return MoneyText::take(input, pos, before, box_->isUndoAvailable(), amount_.value()) ==
+                   MoneyText::Taken::Refused
                ? Invalid
                : Acceptable;
 }

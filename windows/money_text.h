@@ -10,6 +10,7 @@
 #include <QValidator>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class QLineEdit;
@@ -48,11 +49,13 @@ enum class Taken {
 // draw in another order than the one typed (a right-to-left letter among digits, a blank between
 // Arabic-Indic digits), and a character that shows as a digit, sign or full stop the rules do not
 // read as that one (the Ogham space mark, drawn as a dash; other dashes and minus and plus signs;
-// superscript, subscript and circled digits, fractions, the small full stop). So is an edit that
-// would leave half of a character, and one of which nothing fits. Where the box can undo the edit
-// (`undoable`) it is refused; a text set whole, which it cannot undo, gives way to `before`, the
-// text before the edit, where it would be refused, and is otherwise only cut.
-Taken take(QString &text, int &cursor, const QString &before, bool undoable);
+// superscript, subscript and circled digits, fractions, the small full stop). A text that names
+// another amount than `held`, the one the box stands for, is shown at once in plain digits, in
+// order. So is an edit that would leave half of a character refused, and one of which nothing
+// fits. Where the box can undo the edit (`undoable`) it is refused; a text set whole, which it
+// cannot undo, gives way to `before`, the text before the edit, where it would be refused, and is
+// otherwise only cut.
+Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held);
 
 // Characters, as the rules count them, before a cursor in UTF-16 units, and back.
 std::size_t charactersBefore(const QString &text, int cursor);

@@ -89,6 +89,10 @@ inline constexpr TypingCase TypingCases[] = {
     {"Arabic-Indic 1, a tab, 2 shows in order", 0, "", -1, 0, "", 0, "\u0661\t\u0662", 3, 1,
      "\u0661\t\u0662"},
     {"Arabic-Indic 123 typed shows in order", 0, "", -1, 0, "\u0661\u0662\u0663", 123, "123", 3, 123},
+    // A text that names a new amount is shown in plain digits at once, in order.
+    {"N'Ko 1 and 2 typed show as a plain 12", 0, "", -1, 0, "\u07C1\u07C2", 12, "12", 2, 12},
+    {"N'Ko 1, 2 pasted over a held 12 would show as 2 1: refused", 12, "", -1, 0, "", 12, "", 0,
+     0, "\u07C1\u07C2"},
     {"Arabic-Indic 123 pasted over a held 123 stays as pasted", 123, "", -1, 0, "", 123,
      "\u0661\u0662\u0663", 3, 123, "\u0661\u0662\u0663"},
     // What shows as a digit, sign or full stop of its own is read as one or refused: never shown

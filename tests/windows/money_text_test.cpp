@@ -23,7 +23,7 @@ void edit(purlex::MoneyAmount &amount, const QString &put, int erased = 0)
     QString text = before;
     text.replace(from, caret - from, put);
     int cursor = from + int(put.size());
-    if (MoneyText::take(text, cursor, before, true) == MoneyText::Taken::Refused)
+    if (MoneyText::take(text, cursor, before, true, amount.value()) == MoneyText::Taken::Refused)
         return;
     amount.setText(text.toStdString(), MoneyText::charactersBefore(text, cursor));
 }
@@ -169,7 +169,9 @@ void MoneyTextTest::take()
     QFETCH(QString, kept);
     QFETCH(int, caretAfter);
     int cursor = MoneyText::cursorAfter(text, std::size_t(caret));
-    QCOMPARE(int(MoneyText::take(text, cursor, before, true)), taken);
+    // The amount that `before` names, or 0.
+    const auto held = purlex::moneyValueFor(MoneyText::plain(before)).value_or(0);
+    QCOMPARE(int(MoneyText::take(text, cursor, before, true, held)), taken);
     QCOMPARE(text, kept);
     QCOMPARE(int(MoneyText::charactersBefore(text, cursor)), caretAfter);
 }
