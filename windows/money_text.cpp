@@ -115,7 +115,9 @@ bool shownInOrder(const std::u32string &text)
     paragraph = std::max(paragraph, 0);
     const D outside = paragraph ? D::DirR : D::DirL; // before the text and after it
     const std::size_t n = line.size();
-    const auto type = [&](std::ptrdiff_t i) { return i < 0 || std::size_t(i) >= n ? outside : line[i].type; };
+    const auto type = [&](std::ptrdiff_t i) {
+        return i < 0 || std::size_t(i) >= n ? outside : line[std::size_t(i)].type;
+    };
 
     // W1-W3: marks take the type before them; European digits after an Arabic letter are Arabic
     // ones; Arabic letters are right-to-left.

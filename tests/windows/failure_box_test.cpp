@@ -83,12 +83,14 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
     // All of it in sight, or, in a box that takes all the room there is, all of it within reach
     // of a scroll bar.
     const QWidget *view = label;
-    if (const auto *scroll = qobject_cast<const QScrollArea *>(label->parentWidget()->parentWidget())) {
+    const QWidget *around = label->parentWidget()->parentWidget();
+    if (const auto *scroll = qobject_cast<const QScrollArea *>(around)) {
         view = scroll;
         QCOMPARE(box->size(), room);
     }
-    QVERIFY2(QRect(QPoint(), box->size()).contains(QRect(view->mapTo(box.get(), QPoint()), view->size())),
-             qPrintable(QStringLiteral("%1 high at %2").arg(view->height()).arg(view->mapTo(box.get(), QPoint()).y())));
+    const QRect place(view->mapTo(box.get(), QPoint()), view->size());
+    QVERIFY2(QRect(QPoint(), box->size()).contains(place),
+             qPrintable(QStringLiteral("%1 high at %2").arg(place.height()).arg(place.y())));
     // Every line, wrapped as the label wraps it, within the label's width.
     const QRect column(0, 0, label->width(), 100000);
     const int textWidth = label->fontMetrics().boundingRect(column, Qt::TextWordWrap, label->text()).width();

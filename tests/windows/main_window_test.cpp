@@ -524,9 +524,11 @@ void MainWindowTest::open_data()
            "76571. The amount shown went back to 500, the amount last read. Save still writes the "
            "amount in the box into this file.";
     QTest::newRow("an empty file puts back 500")
-        << "file" << none << qint64(0) << 500 << 500 << "too short to hold the money field: it has 0 bytes";
+        << "file" << none << qint64(0) << 500 << 500
+        << "too short to hold the money field: it has 0 bytes";
     QTest::newRow("a file of one byte puts back 500")
-        << "file" << none << qint64(1) << 500 << 500 << "too short to hold the money field: it has 1 byte,";
+        << "file" << none << qint64(1) << 500 << 500
+        << "too short to hold the money field: it has 1 byte,";
     QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
         << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
@@ -828,12 +830,14 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     QTest::keyClicks(h.window.txtGold, u"3333"_s);
     dropped(b);
     QCOMPARE(h.text(), u"1111"_s);
-    QVERIFY2(h.messages.shown.front().contains(wentBackTo1111), qPrintable(h.messages.shown.front()));
+    QVERIFY2(h.messages.shown.front().contains(wentBackTo1111),
+             qPrintable(h.messages.shown.front()));
 
     // Nothing changed this time, so nothing is said of it.
     dropped(b);
     QCOMPARE(h.text(), u"1111"_s);
-    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s), qPrintable(h.messages.shown.front()));
+    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s),
+             qPrintable(h.messages.shown.front()));
 
     h.window.hsGold->setValue(3333); // a drag
     dropped(QString::fromStdString(d));
@@ -845,8 +849,10 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     h.window.hsGold->setValue(3333);
     dropped(c);
     QCOMPARE(h.text(), u"3333"_s);
-    QVERIFY2(h.messages.shown.front().contains(u"The amount shown was not changed."_s), qPrintable(h.messages.shown.front()));
-    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s), qPrintable(h.messages.shown.front()));
+    QVERIFY2(h.messages.shown.front().contains(u"The amount shown was not changed."_s),
+             qPrintable(h.messages.shown.front()));
+    QVERIFY2(!h.messages.shown.front().contains(u"went back"_s),
+             qPrintable(h.messages.shown.front()));
 }
 
 void MainWindowTest::dropIsOnlyEverACopy_data()
