@@ -22,6 +22,56 @@ bool startsWithNoCase(std::wstring_view text, std::wstring_view start)
     return true;
 }
 
+// The system's full path drops the dots and blanks that end a name ("game.zs1." becomes
+// "game.zs1"), and would so name the file beside the one meant.
+bool endsANameInDotOrBlank(std::wstring_view path)
+{
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = at;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        const std::wstring_view name = path.substr(at, end - at);
+        if (!name.empty() && name != L"." && name != L".." &&
+            (name.back() == L'.' || name.back() == L' '))
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// A full path ("C:\...", "\\server\share\...") in the long form exactly as written, every name
+// kept whole; none for a path that only the system's rules make full (relative, or with "." or
+// "..").
+std::optional<std::wstring> longFormAsWritten(std::wstring_view given)
+{
+    std::wstring name;
+    std::size_t at = 0;
+    if (given.size() >= 3 && std::iswalpha(given[0]) && given[1] == L':' && isSeparator(given[2])) {
+        name = L"\\\\?\\" + std::wstring(given.substr(0, 2));
+        at = 3;
+    } else if (given.size() >= 3 && isSeparator(given[0]) && isSeparator(given[1]) &&
+               !isSeparator(given[2])) {
+        name = L"\\\\?\\UNC";
+        at = 2;
+    } else {
+        return std::nullopt;
+    }
+    while (at <= given.size()) {
+        std::size_t end = at;
+        while (end < given.size() && !isSeparator(given[end]))
+            ++end;
+        const std::wstring_view part = given.substr(at, end - at);
+        if (part == L"." || part == L"..")
+            return std::nullopt;
+        if (!part.empty()) {
+            name += L'\\';
+            name += part;
+        }
+        at = end + 1;
+    }
+    return name;
+}
+
 // The name the system is given for a path: the full path in its long form ("\\?\C:\..."), so
 // that no length limit applies and the name reaches the file system as it is. Empty when the
 // path names a device rather than a file ("\\.\COM1", "NUL", "C:\folder\CON", a pipe), which
@@ -62,17 +112,24 @@ SystemName systemNameOf(const std::filesystem::path &path)
     full.resize(length);
     if (startsWithNoCase(full, L"\\\\.\\") || startsWithNoCase(full, L"\\\\?\\"))
         return {{}, 0, FileType::Device};
-    if (startsWithNoCase(full, L"\\\\")) {
+    const bool share = startsWithNoCase(full, L"\\\\");
+    if (share) {
         // A share's "pipe" and "mailslot" folders are not files either.
-        const std::size_t share = full.find(L'\\', 2);
-        if (share != std::wstring::npos) {
-            const std::wstring_view rest = std::wstring_view(full).substr(share + 1);
+        const std::size_t folder = full.find(L'\\', 2);
+        if (folder != std::wstring::npos) {
+            const std::wstring_view rest = std::wstring_view(full).substr(folder + 1);
             if (startsWithNoCase(rest, L"pipe\\") || startsWithNoCase(rest, L"mailslot\\"))
                 return {{}, 0, FileType::Fifo};
         }
-        return {L"\\\\?\\UNC" + full.substr(1)};
     }
-    return {L"\\\\?\\" + full};
+    // A name ending in a dot or a blank (which Explorer cannot make, but other programs and
+    // shortcuts can) is given as written, or refused where it cannot be.
+    if (endsANameInDotOrBlank(given)) {
+        if (auto written = longFormAsWritten(given))
+            return {*std::move(written)};
+        return {{}, ERROR_BAD_PATHNAME};
+    }
+    return {share ? L"\\\\?\\UNC" + full.substr(1) : L"\\\\?\\" + full};
 }
 
 // Windows refuses to write a file marked read-only to anyone; wine run by root, which maps the

@@ -193,6 +193,30 @@ TEST_F(WindowsFileSystem, ANameInAnyScriptOpensThatFileAndNoOther)
     }
 }
 
+// The system's own full path drops a dot or blank that ends a name: "game.zs1." would open, and
+// Save write into, game.zs1 beside it. Written in full, such a name reaches its own file; where
+// only the system's rules could make it full, it is refused, and the file beside stays unread.
+TEST_F(WindowsFileSystem, ANameEndingInADotOrBlankOpensThatFileOrNone)
+{
+    const struct {
+        const wchar_t *name;
+        const char *bytes;
+    } files[] = {{L"game.zs1.", "dot"}, {L"game.zs1 ", "blank"}, {L"game.zs1. .", "both"}};
+    for (const auto &each : files)
+        writeFile(L"\\\\?\\" + (folder.path() / each.name).wstring(), each.bytes);
+    for (const auto &each : files) {
+        SCOPED_TRACE(each.bytes);
+        EXPECT_EQ(readThrough(folder.path() / each.name, 32), each.bytes);
+        EXPECT_EQ(readThrough(folder.path() / L"sub." / L".." / each.name, 32),
+                  "error " + std::to_string(ERROR_BAD_PATHNAME));
+    }
+    const std::wstring dotted = L"\\\\?\\" + (folder.path() / L"saves.").wstring();
+    ASSERT_TRUE(CreateDirectoryW(dotted.c_str(), nullptr));
+    writeFile(L"\\\\?\\" + (folder.path() / L"saves." / L"game.zs1").wstring(), "in a folder");
+    EXPECT_EQ(readThrough(folder.path() / L"saves." / L"game.zs1", 32), "in a folder");
+    EXPECT_EQ(readThrough(file, 32), "0123456789");
+}
+
 TEST_F(WindowsFileSystem, ALongPathOpens)
 {
     fs::path deep = folder.path();
