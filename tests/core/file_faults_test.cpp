@@ -141,6 +141,7 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
     }
 }
 
+#ifndef _WIN32 // no folder keeps a user out there, so no link is followed
 TEST_F(FileFaults, TheSearchForAClosedFolderEndsInACircleOfLinks)
 {
     // The system refuses the look (as a security module may), and the way to the file leads round
@@ -154,6 +155,7 @@ TEST_F(FileFaults, TheSearchForAClosedFolderEndsInACircleOfLinks)
     EXPECT_EQ(openMoney(inside, stored, system).failure(),
               Failure(FailureKind::AccessDenied, inside, MissingRights{true, false}));
 }
+#endif
 
 class EachCallFails : public FileFaults, public ::testing::WithParamInterface<FileFault> {
 protected:

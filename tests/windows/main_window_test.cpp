@@ -802,13 +802,11 @@ void MainWindowTest::dropOpensOneLocalFile()
 
 void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
 {
-    // A holds 1111; B is too short to hold the field, C holds 75535, and D is a link to nothing.
+    // A holds 1111; B is too short to hold the field, and C holds 75535.
     Harness h;
     const QString a = h.saveState("a.zst", {0x57, 0x04, 0, 0});
     const QString b = h.saveState("b.zst", {}, FieldOffset + 1);
     const QString c = h.saveState("c.zst", {0x0F, 0x27, 0x01, 0});
-    const std::string d = h.folder.file("d.zst");
-    std::filesystem::create_symlink(h.folder.file("nowhere.zst"), d);
     const auto dropped = [&h](const QString &path) {
         h.messages.shown.clear();
         QVERIFY(drop(&h.window, {QUrl::fromLocalFile(path)}));
@@ -839,11 +837,16 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     QVERIFY2(!h.messages.shown.front().contains(u"went back"_s),
              qPrintable(h.messages.shown.front()));
 
+#ifndef _WIN32 // links are made by administrators there, and wine makes none
+    // A link to nothing, dropped as any file is.
+    const std::string d = h.folder.file("d.zst");
+    std::filesystem::create_symlink(h.folder.file("nowhere.zst"), d);
     h.window.hsGold->setValue(3333); // a drag
     dropped(QString::fromStdString(d));
     QCOMPARE(h.text(), u"1111"_s);
     QVERIFY2(h.messages.shown.front().contains(u"does not exist. "_s + wentBackTo1111),
              qPrintable(h.messages.shown.front()));
+#endif
 
     // An amount out of range leaves the amount shown, and says so.
     h.window.hsGold->setValue(3333);
