@@ -271,9 +271,15 @@ void frmMAin::loadChosenFile()
     // After a failed Open the bar goes back to lngGold, the amount last read, where that is one.
     // What was typed or dragged to is then gone, which the message says.
     const int shown = hsGold->value();
+    const QString typed = txtGold->text();
     setScrollValue(lngGold);
+    // A text that names no amount ("1a", empty) leaves the bar where it was; the box goes back
+    // too, or Save would write the text's leading number into the file the message names.
+    if (purlex::isMoney(lngGold) &&
+        purlex::moneyToSave(MoneyText::plain(txtGold->text())) != lngGold)
+        txtGold->setText(QString::number(lngGold));
     std::optional<AmountBack> shownBack;
-    if (hsGold->value() != shown)
+    if (hsGold->value() != shown || txtGold->text() != typed)
         shownBack = AmountBack{lngGold, amountRead_};
     tell(Command::Open, amount.failure(), dlgMain.fileName(),
          purlex::saveStillWritesAfter(amount.failure(), system_), shownBack);

@@ -88,9 +88,9 @@ bool shownInOrder(const std::u32string &text)
     int paragraph = -1;
     for (std::size_t at = 0; at < text.size(); ++at) {
         char32_t c = text[at];
-        // The box draws the controls but the tab, the line and paragraph separators and the
-        // object replacement character as blanks.
-        if ((c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFFFC)
+        // The box draws the controls, the line and paragraph separators and the object
+        // replacement character as blanks; a tab has become a blank before this.
+        if (c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC)
             c = u' ';
         const D type = QChar::direction(c);
         switch (type) {
@@ -332,16 +332,20 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
 
     // Direction controls and what may or may not show as a gap out, with the caret kept between
     // the same characters.
+    // A tab, which the rules read as a blank, becomes one: the box draws it as a gap to the next
+    // tab stop, which scrolls what comes before it out of sight ("9", two tabs, "1" showed 1).
     std::u32string kept;
     std::size_t keptBeforeCaret = 0;
+    bool blanked = false;
     for (std::size_t at = 0; at < characters.size(); ++at) {
         if (setsDirection(characters[at]) || showsUnsurely(characters[at]))
             continue;
         if (at < caret)
             ++keptBeforeCaret;
-        kept += characters[at];
+        blanked = blanked || characters[at] == U'\t';
+        kept += characters[at] == U'\t' ? U' ' : characters[at];
     }
-    const bool dropped = kept.size() != characters.size();
+    const bool dropped = kept.size() != characters.size() || blanked;
     caret = keptBeforeCaret;
 
     const bool cut = kept.size() > Length;

@@ -86,8 +86,12 @@ inline constexpr TypingCase TypingCases[] = {
      "\u0661 \u0662"},
     {"Arabic-Indic 1, a minus, 2 would show as 2-1: refused", 0, "", -1, 0, "", 0, "", 0, 0,
      "\u0661-\u0662"},
-    {"Arabic-Indic 1, a tab, 2 shows in order", 0, "", -1, 0, "", 0, "\u0661\t\u0662", 3, 1,
-     "\u0661\t\u0662"},
+    // A tab is drawn as a gap to the next tab stop, which scrolls what is before it out of
+    // sight; it is taken as the blank the rules read it as.
+    {"9, two tabs and 1 pasted: the tabs become blanks", 0, "", -1, 0, "", 0, "9  1", 4, 9,
+     "9\t\t1"},
+    {"Arabic-Indic 1, a tab, 2 would show as 2 1 once the tab is a blank: refused", 0, "", -1, 0,
+     "", 0, "", 0, 0, "\u0661\t\u0662"},
     {"Arabic-Indic 123 typed shows in order", 0, "", -1, 0, "\u0661\u0662\u0663", 123, "123", 3,
      123},
     // A text that names a new amount is shown in plain digits at once, in order.

@@ -389,7 +389,6 @@ void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder_data()
     QTest::newRow("Arabic-Indic 1, a comma, 2") << u"\u0661,\u0662"_s << true;
     QTest::newRow("Arabic-Indic 1, the Arabic decimal separator, 2")
         << u"\u0661\u066B\u0662"_s << true;
-    QTest::newRow("Arabic-Indic 1, a tab, 2") << u"\u0661\t\u0662"_s << true;
     QTest::newRow("Arabic-Indic 1, a next line, 2") << u"\u0661\u0085\u0662"_s << true;
     QTest::newRow("Arabic-Indic 1, a blank, plain 2") << u"\u0661 2"_s << true;
     QTest::newRow("plain 1, a blank, Arabic-Indic 1") << u"1 \u0661"_s << true;
@@ -826,6 +825,16 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     QTRY_COMPARE(h.text(), u"1111"_s);
     h.window.txtGold->selectAll();
     QTest::keyClicks(h.window.txtGold, u"3333"_s);
+    dropped(b);
+    QCOMPARE(h.text(), u"1111"_s);
+    QVERIFY2(h.messages.shown.front().contains(wentBackTo1111),
+             qPrintable(h.messages.shown.front()));
+
+    // A text that names no amount leaves the bar at 1111; the box goes back all the same, and
+    // Save would write 1111, not the 1 of "1a".
+    h.window.txtGold->selectAll();
+    h.window.txtGold->insert(u"1a"_s); // pasted
+    QCOMPARE(h.window.hsGold->value(), 1111);
     dropped(b);
     QCOMPARE(h.text(), u"1111"_s);
     QVERIFY2(h.messages.shown.front().contains(wentBackTo1111),
