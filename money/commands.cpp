@@ -6,33 +6,35 @@
 
 namespace purlex {
 
-Result<std::int16_t> openMoney(const std::filesystem::path &path, std::int32_t &stored,
-                               FileSystem &system)
+Result<std::int16_t, CommandFailure> openMoney(const std::filesystem::path &path,
+                                               std::int32_t &stored, FileSystem &system)
 {
     auto field = SaveStateMoneyField::open(path, FileAccess::Read, system);
     if (!field)
-        return field.failure();
+        return CommandFailure(field.failure());
     const auto read = field->read();
     if (!read)
-        return read.failure();
+        return CommandFailure(read.failure());
     stored = *read;
     if (!isMoney(stored))
-        return Failure(FailureKind::AmountOutOfRange, path, Amount{static_cast<double>(stored)});
+        return CommandFailure(AmountOutOfRange{static_cast<double>(stored)});
     return static_cast<std::int16_t>(stored);
 }
 
-std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_view text,
-                                 FileSystem &system)
+std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
+                                        FileSystem &system)
 {
     if (path.empty())
         return Failure(FailureKind::NoFileName);
     const std::optional<std::int16_t> amount = moneyToSave(text);
     if (!amount)
-        return Failure(FailureKind::AmountOutOfRange, path, Amount{leadingNumber(text)});
+        return AmountOutOfRange{leadingNumber(text)};
     auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system);
     if (!field)
         return field.failure();
-    return field->write(*amount);
+    if (auto failure = field->write(*amount))
+        return *failure;
+    return std::nullopt;
 }
 
 namespace {
@@ -40,8 +42,6 @@ namespace {
 SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
 {
     switch (openFailure.kind()) {
-    case FailureKind::AmountOutOfRange:
-        return SaveAfterRefusal::Writes;
     case FailureKind::TooShort:
         return openFailure.figure<FileSize>().bytes >=
                        MoneyFieldOffset + static_cast<long long>(MoneyWriteWidth)
@@ -61,10 +61,6 @@ SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
     case FailureKind::AccessDenied:
     case FailureKind::FolderDenied:
     case FailureKind::ReadOnlyVolume:
-    // Save goes to the file chosen before, not to this one.
-    case FailureKind::AmbiguousName:
-    case FailureKind::ShortcutToNoFile:
-    case FailureKind::ShortcutCircle:
     // Only Save meets these.
     case FailureKind::Protected:
     case FailureKind::NotVerified:
@@ -77,21 +73,31 @@ SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
     return SaveAfterRefusal::WritesNothing;
 }
 
+struct SaveAfterRefusalOf {
+    SaveAfterRefusal operator()(const Failure &failure) const
+    {
+        return saveAfterRefusalOfKind(failure);
+    }
+    // The field was read, so the file is long enough for the write.
+    SaveAfterRefusal operator()(const AmountOutOfRange &) const { return SaveAfterRefusal::Writes; }
+};
+
 } // namespace
 
-SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure, FileSystem &system)
+SaveAfterRefusal saveStillWritesAfter(const CommandFailure &openFailure,
+                                      const std::filesystem::path &path, FileSystem &system)
 {
-    const SaveAfterRefusal byKind = saveAfterRefusalOfKind(openFailure);
-    if (byKind == SaveAfterRefusal::WritesNothing || openFailure.file().empty())
+    const SaveAfterRefusal byKind = std::visit(SaveAfterRefusalOf{}, openFailure);
+    if (byKind == SaveAfterRefusal::WritesNothing || path.empty())
         return byKind;
     // A file that the user may read but not change (its rights, a read-only volume, an
     // immutable or append-only mark) is refused to Save as well. What cannot be asked, a flaky
     // disk, leaves the kind's answer.
-    const ErrorKind write = errorKind({system.mayAccess(openFailure.file(), FileRight::Write)});
+    const ErrorKind write = errorKind({system.mayAccess(path, FileRight::Write)});
     if (write == ErrorKind::AccessDenied || write == ErrorKind::ReadOnly)
         return SaveAfterRefusal::WritesNothing;
     FileStatus looked;
-    if (system.look(openFailure.file(), looked) == 0 && looked.protection != Protection::None)
+    if (system.look(path, looked) == 0 && looked.protection != Protection::None)
         return SaveAfterRefusal::WritesNothing;
     return byKind;
 }

@@ -11,20 +11,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <variant>
 
 namespace purlex {
 
+// The amount's own failure: a number outside the money range, read from a save state or asked
+// for by a text.
+struct AmountOutOfRange {
+    double amount = 0; // whatever its size: a number typed may lie outside any integer
+    friend bool operator==(AmountOutOfRange, AmountOutOfRange) = default;
+};
+
+// What stops Open or Save: the file's failure, or the amount's.
+using CommandFailure = std::variant<Failure, AmountOutOfRange>;
+
 // Open: reads the money field of the save state at `path` into `stored`, and gives the amount it
 // holds. `stored` keeps its value when the field cannot be read. A value outside the money range
-// is still read into `stored`, but is no amount: the failure AmountOutOfRange, with that value.
-Result<std::int16_t> openMoney(const std::filesystem::path &path, std::int32_t &stored,
-                               FileSystem &system = systemFileSystem());
+// is still read into `stored`, but is no amount: AmountOutOfRange, with that value.
+Result<std::int16_t, CommandFailure> openMoney(const std::filesystem::path &path,
+                                               std::int32_t &stored,
+                                               FileSystem &system = systemFileSystem());
 
 // Save: writes the amount that `text` asks for, as the money rules read it (its leading number,
 // rounded), into the money field of the save state at `path`. An amount outside the money range
 // is refused before the file is opened.
-std::optional<Failure> saveMoney(const std::filesystem::path &path, std::string_view text,
-                                 FileSystem &system = systemFileSystem());
+std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
+                                        FileSystem &system = systemFileSystem());
 
 // What Save, which goes to the file last chosen, does with a file that Open refused.
 enum class SaveAfterRefusal {
@@ -33,9 +45,11 @@ enum class SaveAfterRefusal {
     Tries,         // Open could not see all of that: Save tries the file now at the name
 };
 
-// What Save does after Open refused a file with this failure: by its kind, and, where that says
-// Save would go into the file, by whether the user may change the file now at its name.
-SaveAfterRefusal saveStillWritesAfter(const Failure &openFailure,
+// What Save does after Open refused the file at `path` with this failure: by its kind, and,
+// where that says Save would go into the file, by whether the user may change the file now at
+// its name.
+SaveAfterRefusal saveStillWritesAfter(const CommandFailure &openFailure,
+                                      const std::filesystem::path &path,
                                       FileSystem &system = systemFileSystem());
 
 } // namespace purlex

@@ -1,7 +1,9 @@
 #pragma once
 
-// A failure as a value: what kind it is, the file it is about, and the one figure that explains
-// that kind. Sentences for people are made from these by the windows, in one place.
+// A failure of the file layer as a value: what kind it is, the file it is about, and the one
+// figure that explains that kind. Only the file's failures are here; what is read from a file,
+// and how a file is chosen, fail in the layers above, each with failures of its own. Sentences
+// for people are made from all of them by the windows, in one place.
 
 #include "runtime/file_system.h"
 
@@ -13,7 +15,7 @@
 namespace purlex {
 
 enum class FailureKind {
-    NoFileName,         // no file has been chosen
+    NoFileName,         // the path is empty: no file has been chosen
     NotFound,
     NotRegularFile,     // figure: FileType
     AccessDenied,       // figure: MissingRights
@@ -30,20 +32,11 @@ enum class FailureKind {
     ChangedMeanwhile,   // another program changed the file's size during a write; figure: SizeChange
     WrittenMeanwhile,   // another program wrote other bytes into the field during a write; they stay
     MovedMeanwhile,     // the file written was taken from its name during the write; figure: Moved
-    AmbiguousName,      // a chosen name that more than one file on disk displays as
-    AmountOutOfRange,   // figure: Amount
-    ShortcutToNoFile,   // a Windows shortcut that leads to no file: a place of the shell's only
-    ShortcutCircle,     // a Windows shortcut that leads to shortcuts in turn, round or too deep
 };
 
 struct FileSize {
     long long bytes = 0;
     friend bool operator==(FileSize, FileSize) = default;
-};
-
-struct Amount {
-    double value = 0; // whatever its size: a number typed may lie outside any integer
-    friend bool operator==(Amount, Amount) = default;
 };
 
 // The rights the user lacks on a file.
@@ -84,7 +77,7 @@ struct SizeChange {
 
 using FailureFigure =
     std::variant<std::monostate, FileType, MissingRights, SystemError, FileSize, FailedUndo,
-                 SizeChange, Amount, Folder, Protection, Moved>;
+                 SizeChange, Folder, Protection, Moved>;
 
 class Failure {
 public:
@@ -102,7 +95,6 @@ public:
     {
         return std::get<Figure>(figure_);
     }
-    const FailureFigure &figureVariant() const noexcept { return figure_; }
 
     friend bool operator==(const Failure &, const Failure &) = default;
 
@@ -113,21 +105,21 @@ private:
 };
 
 // A value, or the failure that stopped it from being made.
-template <typename T>
+template <typename T, typename F = Failure>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(F failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     explicit operator bool() const noexcept { return state_.index() == 0; }
     T &operator*() { return std::get<0>(state_); }
     const T &operator*() const { return std::get<0>(state_); }
     T *operator->() { return &std::get<0>(state_); }
     const T *operator->() const { return &std::get<0>(state_); }
-    const Failure &failure() const { return std::get<1>(state_); }
+    const F &failure() const { return std::get<1>(state_); }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, F> state_;
 };
 
 } // namespace purlex

@@ -253,7 +253,7 @@ BytesHeld SaveStateFile::held(long long offset, std::span<const std::byte> old,
 std::optional<Failure> SaveStateFile::takenFromItsName()
 {
     // No lock keeps other programs from renaming or deleting the file, or from putting another
-    // in its place, while it is open: the amount is then in a file that the user no longer
+    // in its place, while it is open: the bytes written are then in a file that the user no longer
     // finds at its name, and the file now there was not changed. A look that fails for another
     // reason shows nothing of the kind.
     FileStatus now;

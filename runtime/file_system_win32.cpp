@@ -122,8 +122,8 @@ SystemName systemNameOf(const std::filesystem::path &path)
                 return {{}, 0, FileType::Fifo};
         }
     }
-    // A name ending in a dot or a blank (which Explorer cannot make, but other programs and
-    // shortcuts can) is given as written, or refused where it cannot be.
+    // A name ending in a dot or a blank (which Explorer cannot make, but other programs and the
+    // shell's links can) is given as written, or refused where it cannot be.
     if (endsANameInDotOrBlank(given)) {
         if (auto written = longFormAsWritten(given))
             return {*std::move(written)};

@@ -28,17 +28,17 @@ std::optional<QString> CommonDialog::showOpen(QWidget *parent)
     return prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
 }
 
-std::optional<purlex::Failure> CommonDialog::choose(const QString &chosen)
+std::optional<NotChosen> CommonDialog::choose(const QString &chosen)
 {
     const std::optional<std::filesystem::path> path = localPathOfChosenName(chosen);
     if (!path)
-        return purlex::Failure(purlex::FailureKind::AmbiguousName, pathOfShownName(chosen));
+        return NotChosen::AmbiguousName;
     return choosePath(*path);
 }
 
-std::optional<purlex::Failure> CommonDialog::choosePath(const std::filesystem::path &path)
+std::optional<NotChosen> CommonDialog::choosePath(const std::filesystem::path &path)
 {
-    const purlex::Result<std::filesystem::path> file = followShortcuts(path);
+    const purlex::Result<std::filesystem::path, NotChosen> file = followShortcuts(path);
     if (!file)
         return file.failure();
     localPath_ = *file;

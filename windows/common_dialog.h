@@ -3,8 +3,6 @@
 // The main window's file dialog component: it holds a filter in the "description|pattern" form
 // and remembers the file last chosen.
 
-#include "runtime/failure.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +11,13 @@
 
 class FilePrompt;
 class QWidget;
+
+// Why a name chosen opens no file. The file chosen before stays chosen.
+enum class NotChosen {
+    AmbiguousName,    // more than one file on disk shows as the name chosen
+    ShortcutToNoFile, // a Windows shortcut that leads to no file: a place of the shell's only
+    ShortcutCircle,   // a Windows shortcut that leads to shortcuts in turn, round or too deep
+};
 
 class CommonDialog {
 public:
@@ -29,12 +34,12 @@ public:
 
     // Modal. The name the user chose, or nothing when they cancel.
     std::optional<QString> showOpen(QWidget *parent);
-    // Keeps the file a chosen name shows, or the file a chosen shortcut leads to. The failure,
+    // Keeps the file a chosen name shows, or the file a chosen shortcut leads to. Why not,
     // keeping the file chosen before, when more than one file shows as that name, or when the
     // shortcut leads to no file.
-    std::optional<purlex::Failure> choose(const QString &chosen);
+    std::optional<NotChosen> choose(const QString &chosen);
     // The same for a file given by its path, such as one dropped.
-    std::optional<purlex::Failure> choosePath(const std::filesystem::path &path);
+    std::optional<NotChosen> choosePath(const std::filesystem::path &path);
 
     // "Text (*.a)|*.a|Other|*.b;*.c" as Qt's name filters.
     static QStringList nameFilters(const QString &filter);

@@ -8,7 +8,7 @@
 
 class QMessageBox;
 
-// The platform's own file dialog: the system's on Windows (file_prompt_win32.cpp); elsewhere
+// The platform's own file dialog: the system's on Windows (ms_windows/file_prompt.cpp); elsewhere
 // the desktop's, or Qt's where the desktop has none (file_prompt_posix.cpp). Neither reads or
 // keeps settings of Purlex's or Qt's; the build takes one.
 class DialogFilePrompt final : public FilePrompt {

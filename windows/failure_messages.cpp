@@ -47,9 +47,11 @@ QString kindOf(FileType type)
         return FailureMessages::tr("it is a device");
     case FileType::Socket:
         return FailureMessages::tr("it is a socket");
-    default:
-        return FailureMessages::tr("it is of another kind");
+    case FileType::Regular: // never refused as another kind
+    case FileType::Other:
+        break;
     }
+    return FailureMessages::tr("it is of another kind");
 }
 
 // What the money field holds, read again after a write went wrong.
@@ -85,25 +87,26 @@ QString closedFolder(const purlex::Failure &failure)
 
 // A chosen name that stands for no one file that can be opened: more than one file shows as it,
 // or it is a shortcut that leads to none. The file chosen before stays chosen.
-QString notChosen(FailureKind kind, const QString &name)
+QString notChosen(NotChosen failure, const QString &name)
 {
-    switch (kind) {
-    case FailureKind::ShortcutToNoFile:
+    switch (failure) {
+    case NotChosen::ShortcutToNoFile:
         return FailureMessages::tr("The shortcut %1 was not followed: it leads to no file.")
             .arg(name);
-    case FailureKind::ShortcutCircle:
+    case NotChosen::ShortcutCircle:
         return FailureMessages::tr("The shortcut %1 was not followed: it leads only to other "
                                    "shortcuts, in a circle or more than %2 in turn.")
             .arg(name, number(MostShortcutsInTurn));
-    default:
-        return FailureMessages::tr("%1 was not opened: more than one file in its folder is shown "
-                                   "with this name, so it is not clear which one was chosen. "
-                                   "Rename one of them and open it again.")
-            .arg(name);
+    case NotChosen::AmbiguousName:
+        break;
     }
+    return FailureMessages::tr("%1 was not opened: more than one file in its folder is shown "
+                               "with this name, so it is not clear which one was chosen. "
+                               "Rename one of them and open it again.")
+        .arg(name);
 }
 
-QString forOpen(const purlex::Failure &failure, const QString &name)
+QString fileFailureOnOpen(const purlex::Failure &failure, const QString &name)
 {
     switch (failure.kind()) {
     case FailureKind::NotFound:
@@ -130,23 +133,26 @@ QString forOpen(const purlex::Failure &failure, const QString &name)
                                    "and reading the amount needs %3.")
             .arg(name, bytes(failure.figure<purlex::FileSize>().bytes),
                  number(purlex::MoneyFieldOffset + purlex::MoneyReadWidth));
-    case FailureKind::AmountOutOfRange:
-        return FailureMessages::tr("The save state %1 holds the amount %2, which lies outside %3 "
-                                   "to %4. The amount shown was not changed.")
-            .arg(name, number(static_cast<long long>(failure.figure<purlex::Amount>().value)),
-                 number(purlex::MoneyMin), number(purlex::MoneyMax));
     case FailureKind::CannotOpen:
         return FailureMessages::tr("The save state %1 could not be opened: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
     case FailureKind::IoFailed:
         return FailureMessages::tr("The save state %1 could not be read: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
-    default: // what only a write or an unchosen file meets
-        return FailureMessages::tr("The save state %1 could not be read.").arg(name);
+    // What Open never meets: it always has a name, and it writes nothing.
+    case FailureKind::NoFileName:
+    case FailureKind::Protected:
+    case FailureKind::NotVerified:
+    case FailureKind::NotUndone:
+    case FailureKind::ChangedMeanwhile:
+    case FailureKind::WrittenMeanwhile:
+    case FailureKind::MovedMeanwhile:
+        break;
     }
+    return FailureMessages::tr("The save state %1 could not be read.").arg(name);
 }
 
-QString forSave(const purlex::Failure &failure, const QString &name, const QString &text)
+QString fileFailureOnSave(const purlex::Failure &failure, const QString &name)
 {
     switch (failure.kind()) {
     case FailureKind::NoFileName:
@@ -193,9 +199,6 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                                    "field: it has %2, and writing the amount needs %3.")
             .arg(name, bytes(failure.figure<purlex::FileSize>().bytes),
                  number(purlex::MoneyFieldOffset + purlex::MoneyWriteWidth));
-    case FailureKind::AmountOutOfRange:
-        return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
-            .arg(MoneyText::quoted(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
     case FailureKind::CannotOpen:
         return FailureMessages::tr("Nothing was saved: %1 could not be opened: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
@@ -246,43 +249,69 @@ QString forSave(const purlex::Failure &failure, const QString &name, const QStri
                                        "amount was written into the file that was open, which is "
                                        "gone now.")
                 .arg(name);
-        return FailureMessages::tr("Another program renamed or moved %1 while it was being saved. "
-                                   "The amount was written into the file that was open, which is "
-                                   "no longer at that name.")
-            .arg(name);
-    }
-    case FailureKind::AmbiguousName:
-    case FailureKind::ShortcutToNoFile:
-    case FailureKind::ShortcutCircle:
         break;
     }
-    return notChosen(failure.kind(), name);
+    }
+    // Moved, neither deleted nor replaced.
+    return FailureMessages::tr("Another program renamed or moved %1 while it was being saved. "
+                               "The amount was written into the file that was open, which is no "
+                               "longer at that name.")
+        .arg(name);
 }
+
+struct OnOpen {
+    const QString &name;
+    QString operator()(const purlex::Failure &failure) const
+    {
+        return fileFailureOnOpen(failure, name);
+    }
+    QString operator()(const purlex::AmountOutOfRange &failure) const
+    {
+        return FailureMessages::tr("The save state %1 holds the amount %2, which lies outside %3 "
+                                   "to %4. The amount shown was not changed.")
+            .arg(name, number(static_cast<long long>(failure.amount)), number(purlex::MoneyMin),
+                 number(purlex::MoneyMax));
+    }
+};
+
+struct OnSave {
+    const QString &name;
+    const QString &text;
+    QString operator()(const purlex::Failure &failure) const
+    {
+        return fileFailureOnSave(failure, name);
+    }
+    QString operator()(const purlex::AmountOutOfRange &) const
+    {
+        return FailureMessages::tr("Nothing was saved: the amount \"%1\" lies outside %2 to %3.")
+            .arg(MoneyText::quoted(text), number(purlex::MoneyMin), number(purlex::MoneyMax));
+    }
+};
 
 } // namespace
 
-QString FailureMessages::forFailure(Command command, const purlex::Failure &failure,
-                                    const QString &file, const QString &text,
-                                    const QString &chosenBefore,
-                                    purlex::SaveAfterRefusal saveAfter,
-                                    std::optional<AmountBack> shownBack)
+QString FailureMessages::forChoice(NotChosen failure, const QString &file,
+                                   const QString &chosenBefore)
 {
-    const QString name = quotedName(file);
-    switch (failure.kind()) {
-    case FailureKind::AmbiguousName:
-    case FailureKind::ShortcutToNoFile:
-    case FailureKind::ShortcutCircle:
-        // No file was chosen, so Save still goes to the one chosen before.
-        if (command == Command::Save || chosenBefore.isEmpty())
-            return notChosen(failure.kind(), name);
-        return tr("%1 Save still goes to the file chosen before, %2.")
-            .arg(notChosen(failure.kind(), name), quotedName(chosenBefore));
-    default:
-        break;
-    }
-    if (command == Command::Save)
-        return forSave(failure, name, text);
-    QString said = forOpen(failure, name);
+    const QString said = notChosen(failure, quotedName(file));
+    if (chosenBefore.isEmpty())
+        return said;
+    // No file was chosen, so Save still goes to the one chosen before.
+    return tr("%1 Save still goes to the file chosen before, %2.")
+        .arg(said, quotedName(chosenBefore));
+}
+
+QString FailureMessages::forSave(const purlex::CommandFailure &failure, const QString &file,
+                                 const QString &text)
+{
+    return std::visit(OnSave{quotedName(file), text}, failure);
+}
+
+QString FailureMessages::forOpen(const purlex::CommandFailure &failure, const QString &file,
+                                 purlex::SaveAfterRefusal saveAfter,
+                                 std::optional<AmountBack> shownBack)
+{
+    QString said = std::visit(OnOpen{quotedName(file)}, failure);
     // The box no longer shows what was typed or dragged to, and Save now writes what it shows.
     if (shownBack && shownBack->lastRead)
         said = tr("%1 The amount shown went back to %2, the amount last read.")

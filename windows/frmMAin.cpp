@@ -33,9 +33,6 @@
 #include <optional>
 #include <utility>
 
-using purlex::Failure;
-using purlex::FailureKind;
-
 namespace {
 
 constexpr Twips ClientArea{0, 0, 3765, 3255};
@@ -240,12 +237,9 @@ bool frmMAin::setScrollValue(std::int32_t value)
     return true;
 }
 
-void frmMAin::tell(Command command, const Failure &failure, const QString &file,
-                   purlex::SaveAfterRefusal saveAfter, std::optional<AmountBack> shownBack)
+void frmMAin::tellNotChosen(NotChosen failure, const QString &name)
 {
-    messages_.showFailure(this, FailureMessages::forFailure(command, failure, file, txtGold->text(),
-                                                            dlgMain.fileName(), saveAfter,
-                                                            shownBack));
+    messages_.showFailure(this, FailureMessages::forChoice(failure, name, dlgMain.fileName()));
 }
 
 void frmMAin::open_Click()
@@ -253,8 +247,8 @@ void frmMAin::open_Click()
     const std::optional<QString> chosen = dlgMain.showOpen(this);
     if (!chosen)
         return; // cancelled: nothing is opened, changed or said
-    if (const std::optional<Failure> failure = dlgMain.choose(*chosen))
-        return tell(Command::Open, *failure, *chosen);
+    if (const std::optional<NotChosen> failure = dlgMain.choose(*chosen))
+        return tellNotChosen(*failure, *chosen);
     loadChosenFile();
 }
 
@@ -262,7 +256,7 @@ void frmMAin::loadChosenFile()
 {
     const auto amount = purlex::openMoney(dlgMain.localPath(), lngGold, system_);
     // Only an amount outside the range fails once the field was read.
-    if (amount || amount.failure().kind() == FailureKind::AmountOutOfRange)
+    if (amount || std::holds_alternative<purlex::AmountOutOfRange>(amount.failure()))
         amountRead_ = true;
     if (amount) {
         hsGold->setValue(*amount);
@@ -281,8 +275,11 @@ void frmMAin::loadChosenFile()
     std::optional<AmountBack> shownBack;
     if (hsGold->value() != shown || txtGold->text() != typed)
         shownBack = AmountBack{lngGold, amountRead_};
-    tell(Command::Open, amount.failure(), dlgMain.fileName(),
-         purlex::saveStillWritesAfter(amount.failure(), system_), shownBack);
+    messages_.showFailure(
+        this, FailureMessages::forOpen(amount.failure(), dlgMain.fileName(),
+                                       purlex::saveStillWritesAfter(amount.failure(),
+                                                                    dlgMain.localPath(), system_),
+                                       shownBack));
 }
 
 void frmMAin::Save_Click()
@@ -290,7 +287,8 @@ void frmMAin::Save_Click()
     const auto failure =
         purlex::saveMoney(dlgMain.localPath(), MoneyText::plain(txtGold->text()), system_);
     if (failure)
-        tell(Command::Save, *failure, dlgMain.fileName());
+        messages_.showFailure(
+            this, FailureMessages::forSave(*failure, dlgMain.fileName(), txtGold->text()));
 }
 
 void frmMAin::exit_Click()
@@ -325,8 +323,8 @@ void frmMAin::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            if (const std::optional<Failure> failure = dlgMain.choosePath(path))
-                return tell(Command::Open, *failure, shownName(path));
+            if (const std::optional<NotChosen> failure = dlgMain.choosePath(path))
+                return tellNotChosen(*failure, shownName(path));
             loadChosenFile();
         },
         Qt::QueuedConnection);

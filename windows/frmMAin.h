@@ -17,10 +17,6 @@
 #include <cstdint>
 #include <optional>
 
-namespace purlex {
-class Failure;
-}
-
 class AboutInstance;
 class MessageSink;
 class MoneyScrollBar;
@@ -71,11 +67,8 @@ private:
     bool setScrollValue(std::int32_t value);
     // Puts the text that sync rule 1 wrote, and its caret, into the text box.
     void showRewrittenText();
-    // Says what went wrong, about the file of that name, and for Open what Save then does and
-    // where the amount shown went back to.
-    void tell(Command command, const purlex::Failure &failure, const QString &file,
-              purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing,
-              std::optional<AmountBack> shownBack = std::nullopt);
+    // Says why the name chosen, or dropped, stands for no file to open.
+    void tellNotChosen(NotChosen failure, const QString &name);
 
     purlex::MoneyAmount amount_;
     bool amountRead_ = false; // whether lngGold was read from a file, or is the 0 it starts at

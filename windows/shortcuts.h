@@ -6,6 +6,7 @@
 // file the user never meant. Other systems have no such files (shortcuts_posix.cpp).
 
 #include "runtime/failure.h"
+#include "windows/common_dialog.h"
 
 #include <filesystem>
 
@@ -15,5 +16,5 @@ constexpr int MostShortcutsInTurn = 8;
 
 // The file that `path` leads to: `path` itself unless it is a shortcut; a shortcut's target,
 // followed through further shortcuts. A shortcut that leads to no file, or only to shortcuts
-// in a circle or more than a few deep, is a failure about the shortcut chosen.
-purlex::Result<std::filesystem::path> followShortcuts(const std::filesystem::path &path);
+// in a circle or more than a few deep, is not chosen.
+purlex::Result<std::filesystem::path, NotChosen> followShortcuts(const std::filesystem::path &path);

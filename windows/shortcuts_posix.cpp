@@ -1,7 +1,7 @@
 #include "windows/shortcuts.h"
 
 // Links on these systems are the file system's own, and opening one opens its target.
-purlex::Result<std::filesystem::path> followShortcuts(const std::filesystem::path &path)
+purlex::Result<std::filesystem::path, NotChosen> followShortcuts(const std::filesystem::path &path)
 {
     return path;
 }

@@ -59,7 +59,7 @@ TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
     for (const char *refused : {"-5", "12345"}) {
         SCOPED_TRACE(refused);
         system.disarm();
-        EXPECT_EQ(saveMoney(path, refused, system).value().kind(), FailureKind::AmountOutOfRange);
+        EXPECT_TRUE(std::holds_alternative<AmountOutOfRange>(saveMoney(path, refused, system).value()));
         EXPECT_EQ(system.log(), std::vector<std::string>{});
     }
 
@@ -82,7 +82,7 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
     // By the kind of refusal alone, for every kind Open can end in.
     const struct {
         const char *name;
-        Failure failure;
+        CommandFailure failure;
         SaveAfterRefusal after;
     } kinds[] = {
         {"no name", Failure(FailureKind::NoFileName), SaveAfterRefusal::WritesNothing},
@@ -98,14 +98,11 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
         {"a folder that may not be entered", Failure(FailureKind::FolderDenied, {}, Folder{"/s"}),
          SaveAfterRefusal::WritesNothing},
         {"a read-only volume", Failure(FailureKind::ReadOnlyVolume), SaveAfterRefusal::WritesNothing},
-        {"a name more than one file shows", Failure(FailureKind::AmbiguousName),
-         SaveAfterRefusal::WritesNothing},
         {"too short for the write", Failure(FailureKind::TooShort, {}, FileSize{76568}),
          SaveAfterRefusal::WritesNothing},
         {"long enough for the write", Failure(FailureKind::TooShort, {}, FileSize{76569}),
          SaveAfterRefusal::Writes},
-        {"an amount out of range", Failure(FailureKind::AmountOutOfRange, {}, Amount{75535}),
-         SaveAfterRefusal::Writes},
+        {"an amount out of range", AmountOutOfRange{75535}, SaveAfterRefusal::Writes},
         {"replaced while opened", Failure(FailureKind::Replaced), SaveAfterRefusal::Tries},
         {"not opened", Failure(FailureKind::CannotOpen, {}, SystemError{errors::IoError}),
          SaveAfterRefusal::Tries},
@@ -114,7 +111,7 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
     };
     for (const auto &row : kinds) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(saveStillWritesAfter(row.failure, system), row.after);
+        EXPECT_EQ(saveStillWritesAfter(row.failure, {}, system), row.after);
         EXPECT_EQ(system.log(), std::vector<std::string>{}); // a file it names not, is not asked
     }
 
@@ -134,8 +131,7 @@ TEST_F(FileFaults, WhatSaveDoesAfterARefusedOpen)
         system.disarm();
         if (row.fault != 0)
             system.arm(1, row.fault);
-        EXPECT_EQ(saveStillWritesAfter(Failure(FailureKind::AmountOutOfRange, path, Amount{75535}),
-                                       system),
+        EXPECT_EQ(saveStillWritesAfter(AmountOutOfRange{75535}, path, system),
                   row.after);
         EXPECT_EQ(system.log().front(), "mayAccess");
     }
@@ -195,7 +191,7 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
     if (expected) {
         ASSERT_FALSE(read);
         EXPECT_EQ(read.failure(), *expected);
-        EXPECT_EQ(saveStillWritesAfter(read.failure(), system), saveAfter);
+        EXPECT_EQ(saveStillWritesAfter(read.failure(), path, system), saveAfter);
     } else {
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, Read);

@@ -52,8 +52,8 @@ TEST_F(MoneyFieldTest, ReadsFourSignedLittleEndianBytes)
             EXPECT_EQ(*amount, row.value);
         } else {
             ASSERT_FALSE(amount);
-            EXPECT_EQ(amount.failure(), Failure(FailureKind::AmountOutOfRange, path,
-                                                Amount{static_cast<double>(row.value)}));
+            EXPECT_EQ(amount.failure(),
+                      CommandFailure(AmountOutOfRange{static_cast<double>(row.value)}));
         }
     }
 }
@@ -113,7 +113,7 @@ TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
         ASSERT_FALSE(read);
         if (row.readable) {
             EXPECT_EQ(stored, 0x04030201);
-            EXPECT_EQ(read.failure().kind(), FailureKind::AmountOutOfRange);
+            EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{0x04030201}));
         } else {
             EXPECT_EQ(stored, 0);
             EXPECT_EQ(read.failure(), tooShort);

@@ -115,7 +115,7 @@ TEST_F(PermissionTest, AFolderThatMayNotBeEnteredIsNamed)
             const Failure closed(FailureKind::FolderDenied, deep, Folder{*row.closed});
             ASSERT_FALSE(read);
             EXPECT_EQ(read.failure(), closed);
-            EXPECT_EQ(saveStillWritesAfter(read.failure()), SaveAfterRefusal::WritesNothing);
+            EXPECT_EQ(saveStillWritesAfter(read.failure(), deep), SaveAfterRefusal::WritesNothing);
             EXPECT_EQ(saved, closed);
         } else {
             EXPECT_EQ(*read, 1000);
@@ -189,7 +189,7 @@ TEST_F(PermissionTest, OpenSaysSaveWritesOnlyIntoAFileTheUserMayChange)
         std::int32_t stored = 0;
         const auto read = openMoney(path, stored);
         ASSERT_FALSE(read);
-        EXPECT_EQ(read.failure(), Failure(FailureKind::AmountOutOfRange, path, Amount{75535}));
-        EXPECT_EQ(saveStillWritesAfter(read.failure()), row.after);
+        EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{75535}));
+        EXPECT_EQ(saveStillWritesAfter(read.failure(), path), row.after);
     }
 }

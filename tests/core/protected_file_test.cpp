@@ -81,8 +81,8 @@ TEST(ProtectedFile, IsReadButNotSavedAndSaidToBeProtected)
         std::int32_t stored = 0;
         const auto read = openMoney(path, stored);
         ASSERT_FALSE(read);
-        EXPECT_EQ(read.failure(), Failure(FailureKind::AmountOutOfRange, path, Amount{75535}));
-        EXPECT_EQ(saveStillWritesAfter(read.failure()), SaveAfterRefusal::WritesNothing);
+        EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{75535}));
+        EXPECT_EQ(saveStillWritesAfter(read.failure(), path), SaveAfterRefusal::WritesNothing);
         EXPECT_EQ(saveMoney(path, "1234"), Failure(FailureKind::Protected, path, row.protection));
         EXPECT_EQ(readFile(path), original);
     }

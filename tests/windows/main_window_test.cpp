@@ -1039,10 +1039,11 @@ namespace {
 // name stays as it is, markup in it is kept as text, and it is set apart from the sentence so
 // that a right-to-left mark in it cannot turn the sentence around. IO_ERROR and DISK_FULL stand
 // for the system's words for errors::IoError and errors::DiskFull.
+enum class Command { Open, Save };
 struct MessageCase {
     const char *name;
     Command command;
-    Failure failure;
+    std::variant<Failure, purlex::AmountOutOfRange, NotChosen> failure;
     const char16_t *expected;
     const char16_t *file = u"/s/%2<i>.zs1";
     const char16_t *typed = u"-5"; // the text Save was given
@@ -1116,12 +1117,12 @@ const MessageCase MessageCases[] = {
     {"open: two bytes", Open, Failure(K::TooShort, {}, purlex::FileSize{2}),
      u"The file NAME is too short to hold the money field: it has 2 bytes, and reading the amount "
      u"needs 76571."},
-    {"open: amount out of range", Open, Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
+    {"open: amount out of range", Open, purlex::AmountOutOfRange{75535},
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed. Save still writes the amount in the box into this file.",
      u"/s/%2<i>.zs1", u"-5", u"", Writes},
     {"open: amount out of range in a file that Save may not change", Open,
-     Failure(K::AmountOutOfRange, {}, purlex::Amount{75535}),
+     purlex::AmountOutOfRange{75535},
      u"The save state NAME holds the amount 75535, which lies outside 0 to 9999. The amount "
      u"shown was not changed.",
      u"/s/%2<i>.zs1", u"-5", u"", WritesNothing},
@@ -1135,11 +1136,11 @@ const MessageCase MessageCases[] = {
      u"/s/%2<i>.zs1", u"-5", u"", Tries},
     {"open: no name", Open, Failure(K::NoFileName),
      u"The save state NAME could not be read."},
-    {"open: a name more than one file shows", Open, Failure(K::AmbiguousName),
+    {"open: a name more than one file shows", Open, NotChosen::AmbiguousName,
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again."},
     {"open: a name more than one file shows, after another file was chosen", Open,
-     Failure(K::AmbiguousName),
+     NotChosen::AmbiguousName,
      u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
      u"not clear which one was chosen. Rename one of them and open it again. Save still goes to "
      u"the file chosen before, \u2068/s/%1<b>.zs1\u2069.",
@@ -1190,10 +1191,10 @@ const MessageCase MessageCases[] = {
     {"save: one byte", Save, Failure(K::TooShort, {}, purlex::FileSize{1}),
      u"Nothing was saved: the file NAME is too short to hold the money field: it has 1 byte, and "
      u"writing the amount needs 76569."},
-    {"save: amount out of range", Save, Failure(K::AmountOutOfRange, {}, purlex::Amount{-5}),
+    {"save: amount out of range", Save, purlex::AmountOutOfRange{-5},
      u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999."},
     {"save: direction controls typed are shown", Save,
-     Failure(K::AmountOutOfRange, {}, purlex::Amount{-1}),
+     purlex::AmountOutOfRange{-1},
      u"Nothing was saved: the amount \"\u2068<U+2069><U+202E>-1\u2069\" lies outside 0 to 9999.",
      u"/s/%2<i>.zs1", u"\u2069\u202E-1"},
     {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{errors::DiskFull}),
@@ -1249,16 +1250,13 @@ const MessageCase MessageCases[] = {
      u"Another program replaced NAME with another file while it was being saved. The amount was "
      u"written into the file that was open, which is gone now; the file now at that name was not "
      u"changed."},
-    {"save: a name more than one file shows", Save, Failure(K::AmbiguousName),
-     u"NAME was not opened: more than one file in its folder is shown with this name, so it is "
-     u"not clear which one was chosen. Rename one of them and open it again."},
-    {"open: a shortcut to no file", Open, Failure(K::ShortcutToNoFile),
+    {"open: a shortcut to no file", Open, NotChosen::ShortcutToNoFile,
      u"The shortcut NAME was not followed: it leads to no file."},
-    {"open: shortcuts in a circle", Open, Failure(K::ShortcutCircle),
+    {"open: shortcuts in a circle", Open, NotChosen::ShortcutCircle,
      u"The shortcut NAME was not followed: it leads only to other shortcuts, in a circle or more "
      u"than 8 in turn."},
     {"open: a shortcut to no file, after another file was chosen", Open,
-     Failure(K::ShortcutToNoFile),
+     NotChosen::ShortcutToNoFile,
      u"The shortcut NAME was not followed: it leads to no file. Save still goes to the file chosen "
      u"before, \u2068/s/%1<b>.zs1\u2069.",
      u"/s/%2<i>.zs1", u"-5", u"/s/%1<b>.zs1"},
@@ -1282,12 +1280,21 @@ void MainWindowTest::messages()
     expected.replace(QLatin1Char('/'), QChar(errors::PathSeparator)); // in names alone
     expected.replace(QStringLiteral("IO_ERROR"), QString::fromUtf16(errors::IoErrorWords));
     expected.replace(QStringLiteral("DISK_FULL"), QString::fromUtf16(errors::DiskFullWords));
-    QCOMPARE(FailureMessages::forFailure(message.command, message.failure,
-                                         QString::fromUtf16(message.file),
-                                         QString::fromUtf16(message.typed),
-                                         QString::fromUtf16(message.chosenBefore),
-                                         message.saveAfter, message.shownBack),
-             expected);
+    const QString file = QString::fromUtf16(message.file);
+    QString said;
+    if (const auto *notChosen = std::get_if<NotChosen>(&message.failure)) {
+        said = FailureMessages::forChoice(*notChosen, file,
+                                          QString::fromUtf16(message.chosenBefore));
+    } else {
+        const purlex::CommandFailure failure =
+            std::holds_alternative<Failure>(message.failure)
+                ? purlex::CommandFailure(std::get<Failure>(message.failure))
+                : purlex::CommandFailure(std::get<purlex::AmountOutOfRange>(message.failure));
+        said = message.command == Command::Open
+                   ? FailureMessages::forOpen(failure, file, message.saveAfter, message.shownBack)
+                   : FailureMessages::forSave(failure, file, QString::fromUtf16(message.typed));
+    }
+    QCOMPARE(said, expected);
 }
 
 void MainWindowTest::exitClosesEveryWindow()

@@ -1,6 +1,6 @@
 #include "windows/shortcuts.h"
 
-#include "windows/com.h"
+#include "windows/ms_windows/com.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -84,18 +84,18 @@ Read readShortcut(const std::filesystem::path &path)
 
 } // namespace
 
-purlex::Result<std::filesystem::path> followShortcuts(const std::filesystem::path &path)
+purlex::Result<std::filesystem::path, NotChosen> followShortcuts(const std::filesystem::path &path)
 {
     const ComForThisThread com;
     std::filesystem::path file = path;
     for (int followed = 0; hasShortcutName(file); ++followed) {
         if (followed == MostShortcutsInTurn)
-            return purlex::Failure(purlex::FailureKind::ShortcutCircle, path);
+            return NotChosen::ShortcutCircle;
         const Read read = readShortcut(file);
         if (!read.isShortcut)
             break; // a file named so that the shell cannot read: it is opened as it is
         if (read.target.empty())
-            return purlex::Failure(purlex::FailureKind::ShortcutToNoFile, path);
+            return NotChosen::ShortcutToNoFile;
         file = read.target;
     }
     return file;

@@ -1,6 +1,6 @@
 #include "windows/dialog_prompts.h"
 
-#include "windows/com.h"
+#include "windows/ms_windows/com.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #pragma once
 
-// For the Windows files only: COM objects owned as values, and COM on a thread for a while.
+// For the code for Windows, the operating system: COM objects owned as values, and COM on a
+// thread for a while.
 
 #include <objbase.h>
 
