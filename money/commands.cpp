@@ -6,19 +6,25 @@
 
 namespace purlex {
 
-Result<std::int16_t, CommandFailure> openMoney(const std::filesystem::path &path,
-                                               std::int32_t &stored, FileSystem &system)
+Result<std::int32_t> readMoney(const std::filesystem::path &path, FileSystem &system)
 {
     auto field = SaveStateMoneyField::open(path, FileAccess::Read, system);
     if (!field)
-        return CommandFailure(field.failure());
-    const auto read = field->read();
-    if (!read)
-        return CommandFailure(read.failure());
-    stored = *read;
-    if (!isMoney(stored))
-        return CommandFailure(AmountOutOfRange{static_cast<double>(stored)});
-    return static_cast<std::int16_t>(stored);
+        return field.failure();
+    return field->read();
+}
+
+Opened openMoney(const std::filesystem::path &path, MoneyAmount &amount, FileSystem &system)
+{
+    const auto read = readMoney(path, system);
+    if (!read) {
+        const std::optional<AmountBack> back = amount.refused();
+        return {read.failure(), back, saveStillWritesAfter(read.failure(), path, system)};
+    }
+    if (amount.opened(*read))
+        return {};
+    const CommandFailure outside = AmountOutOfRange{static_cast<double>(*read)};
+    return {outside, std::nullopt, saveStillWritesAfter(outside, path, system)};
 }
 
 std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
@@ -26,13 +32,13 @@ std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::
 {
     if (path.empty())
         return Failure(FailureKind::NoFileName);
-    const std::optional<std::int16_t> amount = moneyToSave(text);
-    if (!amount)
-        return AmountOutOfRange{leadingNumber(text)};
+    const TextReading reading = readMoneyText(text);
+    if (!reading.saved)
+        return AmountOutOfRange{reading.leading};
     auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system);
     if (!field)
         return field.failure();
-    if (auto failure = field->write(*amount))
+    if (auto failure = field->write(*reading.saved))
         return *failure;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // before it returns; neither shows anything. Each gives what it found, or the failure that
 // stopped it, for the window to show.
 
+#include "money/money_amount.h"
 #include "runtime/failure.h"
 #include "runtime/file_system.h"
 
@@ -25,19 +26,6 @@ struct AmountOutOfRange {
 // What stops Open or Save: the file's failure, or the amount's.
 using CommandFailure = std::variant<Failure, AmountOutOfRange>;
 
-// Open: reads the money field of the save state at `path` into `stored`, and gives the amount it
-// holds. `stored` keeps its value when the field cannot be read. A value outside the money range
-// is still read into `stored`, but is no amount: AmountOutOfRange, with that value.
-Result<std::int16_t, CommandFailure> openMoney(const std::filesystem::path &path,
-                                               std::int32_t &stored,
-                                               FileSystem &system = systemFileSystem());
-
-// Save: writes the amount that `text` asks for, as the money rules read it (its leading number,
-// rounded), into the money field of the save state at `path`. An amount outside the money range
-// is refused before the file is opened.
-std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
-                                        FileSystem &system = systemFileSystem());
-
 // What Save, which goes to the file last chosen, does with a file that Open refused.
 enum class SaveAfterRefusal {
     WritesNothing, // it cannot: the file is missing, no regular file, too short, out of reach
@@ -51,5 +39,30 @@ enum class SaveAfterRefusal {
 SaveAfterRefusal saveStillWritesAfter(const CommandFailure &openFailure,
                                       const std::filesystem::path &path,
                                       FileSystem &system = systemFileSystem());
+
+// Open's reading of the save state at `path`: the value its money field holds, in range or not.
+Result<std::int32_t> readMoney(const std::filesystem::path &path,
+                               FileSystem &system = systemFileSystem());
+
+// What Open did, for the window to show and to say.
+struct Opened {
+    std::optional<CommandFailure> failure; // none: the amount read is shown
+    // Where the amount shown went back to, when a refusal changed it.
+    std::optional<AmountBack> shownBack;
+    // What Save, which goes to the file last chosen, does with the file that Open refused.
+    SaveAfterRefusal saveAfter = SaveAfterRefusal::WritesNothing;
+};
+
+// Open: reads the money field of the save state at `path` into `amount`, by Open's rules. An
+// amount outside the money range is read, but not shown: AmountOutOfRange, with that value.
+Opened openMoney(const std::filesystem::path &path, MoneyAmount &amount,
+                 FileSystem &system = systemFileSystem());
+
+// Save: writes the amount that `text` asks for, as the money rules read it (its leading number,
+// rounded), into the money field of the save state at `path`. `text` is the text as the rules
+// read it (MoneyAmount::plainText). An amount outside the money range is refused before the file
+// is opened.
+std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
+                                        FileSystem &system = systemFileSystem());
 
 } // namespace purlex

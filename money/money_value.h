@@ -1,14 +1,12 @@
 #pragma once
 
-// The money amount and the two rules that keep the scroll bar and the text box in step. The
-// window runs its controls through MoneyAmount, and the tests run the same model.
+// The range of the money amount, the scroll bar's value and the text that sync rule 1 writes for
+// it. The model that keeps the bar and the box in step is in money_amount.h.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace purlex {
 
@@ -38,48 +36,5 @@ std::string moneyTextFor(std::int16_t value);
 // Where the caret goes when a text box's text is really rewritten ("07" becomes "7"): the same
 // number of characters from the end as before, so that typing goes on where it was.
 std::size_t caretAfterRewrite(std::size_t oldLength, std::size_t oldCaret, std::size_t newLength);
-
-// Sync rule 2: the value a text asks for, or nothing when it names no amount in range; such a
-// text is left as typed and the value as it was.
-std::optional<std::int16_t> moneyValueFor(std::string_view text);
-
-// The number Save writes for a text: its leading number, rounded; nothing when that lies
-// outside the money range.
-std::optional<std::int16_t> moneyToSave(std::string_view text);
-
-// The value and the text with its caret, kept in step by the two rules with no window around
-// them; a window runs its controls through it. Its change callback points into it, so it is
-// neither copied nor moved.
-class MoneyAmount {
-public:
-    // How the rules read the text a box shows, for a box that shows characters the rules know
-    // by another name (a digit of another script); without one, the text is read as it is.
-    using Reading = std::string (*)(std::string_view shown);
-
-    explicit MoneyAmount(Reading reading = nullptr);
-    MoneyAmount(const MoneyAmount &) = delete;
-    MoneyAmount &operator=(const MoneyAmount &) = delete;
-
-    std::int16_t value() const noexcept { return value_.get(); }
-    const std::string &text() const noexcept { return text_; }
-    std::size_t caret() const noexcept { return caret_; }
-
-    // Each returns true when sync rule 1 rewrote the text. A text that already shows the value
-    // is left alone, so that a box keeps its caret and undo history.
-    // As the scroll bar does: an amount outside the range changes nothing.
-    bool setValue(std::int16_t value);
-    // As one keystroke or paste does: the new text, with the caret where the edit left it (in
-    // characters; a text is UTF-8).
-    bool setText(std::string text, std::size_t caret);
-    // The caret moved with no edit.
-    void setCaret(std::size_t caret);
-
-private:
-    Reading reading_;
-    MoneyValue value_;
-    std::string text_;
-    std::size_t caret_ = 0;
-    bool rewritten_ = false;
-};
 
 } // namespace purlex

@@ -259,6 +259,29 @@ QString fileFailureOnSave(const purlex::Failure &failure, const QString &name)
         .arg(name);
 }
 
+QString wentBack(purlex::AmountBack back)
+{
+    using Source = purlex::AmountBack::Source;
+    const QString amount = number(back.amount);
+    switch (back.source) {
+    case Source::LastRead:
+        return FailureMessages::tr("The amount shown went back to %1, the amount last read.")
+            .arg(amount);
+    case Source::LastInRange:
+        return FailureMessages::tr("The amount shown went back to %1, the last amount read that "
+                                   "lies within %2 to %3.")
+            .arg(amount, number(purlex::MoneyMin), number(purlex::MoneyMax));
+    case Source::NoneInRange:
+        return FailureMessages::tr("The amount shown went back to %1, as no amount within %2 to "
+                                   "%3 has been read yet.")
+            .arg(amount, number(purlex::MoneyMin), number(purlex::MoneyMax));
+    case Source::NoneRead:
+        break;
+    }
+    return FailureMessages::tr("The amount shown went back to %1, as no amount has been read yet.")
+        .arg(amount);
+}
+
 struct OnOpen {
     const QString &name;
     QString operator()(const purlex::Failure &failure) const
@@ -309,16 +332,12 @@ QString FailureMessages::forSave(const purlex::CommandFailure &failure, const QS
 
 QString FailureMessages::forOpen(const purlex::CommandFailure &failure, const QString &file,
                                  purlex::SaveAfterRefusal saveAfter,
-                                 std::optional<AmountBack> shownBack)
+                                 std::optional<purlex::AmountBack> shownBack)
 {
     QString said = std::visit(OnOpen{quotedName(file)}, failure);
     // The box no longer shows what was typed or dragged to, and Save now writes what it shows.
-    if (shownBack && shownBack->lastRead)
-        said = tr("%1 The amount shown went back to %2, the amount last read.")
-                   .arg(said, number(shownBack->amount));
-    else if (shownBack)
-        said = tr("%1 The amount shown went back to %2, as no amount has been read yet.")
-                   .arg(said, number(shownBack->amount));
+    if (shownBack)
+        said = tr("%1 %2").arg(said, wentBack(*shownBack));
     // The file stays chosen, and Save goes to it even so.
     switch (saveAfter) {
     case purlex::SaveAfterRefusal::Writes:

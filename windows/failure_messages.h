@@ -10,15 +10,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <cstdint>
 #include <optional>
-
-// Where a refused Open put the amount shown back: the amount last read, or the 0 the program
-// starts with where none has been read yet.
-struct AmountBack {
-    std::int32_t amount;
-    bool lastRead;
-};
 
 class FailureMessages {
     Q_DECLARE_TR_FUNCTIONS(FailureMessages)
@@ -32,7 +24,7 @@ public:
     static QString forOpen(const purlex::CommandFailure &failure, const QString &file,
                            purlex::SaveAfterRefusal saveAfter =
                                purlex::SaveAfterRefusal::WritesNothing,
-                           std::optional<AmountBack> shownBack = std::nullopt);
+                           std::optional<purlex::AmountBack> shownBack = std::nullopt);
     // Save was refused, given the money text `text`.
     static QString forSave(const purlex::CommandFailure &failure, const QString &file,
                            const QString &text);

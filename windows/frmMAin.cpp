@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QShortcut>
 
 #include <algorithm>
@@ -205,36 +206,32 @@ void frmMAin::createMenus()
 
 void frmMAin::hsGold_Change()
 {
-    amount_.setCaret(MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
-    if (amount_.setValue(static_cast<std::int16_t>(hsGold->value())))
-        showRewrittenText();
+    if (showingAmount_)
+        return;
+    amount_.dragged(static_cast<std::int16_t>(hsGold->value()),
+                    MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
+    showAmount();
 }
 
 void frmMAin::txtGold_Change()
 {
-    // A text that names no amount (empty, "-", letters) is left as typed, with the bar where it is.
-    if (amount_.setText(txtGold->text().toStdString(),
-                        MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition())))
-        showRewrittenText();
+    if (showingAmount_)
+        return;
+    amount_.typed(txtGold->text().toStdString(),
+                  MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
+    showAmount();
+}
+
+void frmMAin::showAmount()
+{
+    const QScopedValueRollback showing(showingAmount_, true);
     hsGold->setValue(amount_.value());
-}
-
-void frmMAin::showRewrittenText()
-{
     const QString text = QString::fromStdString(amount_.text());
-    const std::size_t caret = amount_.caret();
-    // The box reports the new text as a change, which the model takes with the caret at the
-    // end; each handler gives the model the box's caret before using it.
-    txtGold->setText(text);
-    txtGold->setCursorPosition(MoneyText::cursorAfter(text, caret));
-}
-
-bool frmMAin::setScrollValue(std::int32_t value)
-{
-    if (!purlex::isMoney(value))
-        return false;
-    hsGold->setValue(value);
-    return true;
+    // A text the box already shows is left alone, with its caret and undo history.
+    if (txtGold->text() != text) {
+        txtGold->setText(text);
+        txtGold->setCursorPosition(MoneyText::cursorAfter(text, amount_.caret()));
+    }
 }
 
 void frmMAin::tellNotChosen(NotChosen failure, const QString &name)
@@ -254,38 +251,17 @@ void frmMAin::open_Click()
 
 void frmMAin::loadChosenFile()
 {
-    const auto amount = purlex::openMoney(dlgMain.localPath(), lngGold, system_);
-    // Only an amount outside the range fails once the field was read.
-    if (amount || std::holds_alternative<purlex::AmountOutOfRange>(amount.failure()))
-        amountRead_ = true;
-    if (amount) {
-        hsGold->setValue(*amount);
-        return;
-    }
-    // After a failed Open the bar goes back to lngGold, the amount last read, where that is one.
-    // What was typed or dragged to is then gone, which the message says.
-    const int shown = hsGold->value();
-    const QString typed = txtGold->text();
-    setScrollValue(lngGold);
-    // A text that names no amount ("1a", empty) leaves the bar where it was; the box goes back
-    // too, or Save would write the text's leading number into the file the message names.
-    if (purlex::isMoney(lngGold) &&
-        purlex::moneyToSave(MoneyText::plain(txtGold->text())) != lngGold)
-        txtGold->setText(QString::number(lngGold));
-    std::optional<AmountBack> shownBack;
-    if (hsGold->value() != shown || txtGold->text() != typed)
-        shownBack = AmountBack{lngGold, amountRead_};
-    messages_.showFailure(
-        this, FailureMessages::forOpen(amount.failure(), dlgMain.fileName(),
-                                       purlex::saveStillWritesAfter(amount.failure(),
-                                                                    dlgMain.localPath(), system_),
-                                       shownBack));
+    amount_.setCaret(MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
+    const purlex::Opened opened = purlex::openMoney(dlgMain.localPath(), amount_, system_);
+    showAmount();
+    if (opened.failure)
+        messages_.showFailure(this, FailureMessages::forOpen(*opened.failure, dlgMain.fileName(),
+                                                             opened.saveAfter, opened.shownBack));
 }
 
 void frmMAin::Save_Click()
 {
-    const auto failure =
-        purlex::saveMoney(dlgMain.localPath(), MoneyText::plain(txtGold->text()), system_);
+    const auto failure = purlex::saveMoney(dlgMain.localPath(), amount_.plainText(), system_);
     if (failure)
         messages_.showFailure(
             this, FailureMessages::forSave(*failure, dlgMain.fileName(), txtGold->text()));

@@ -1,13 +1,14 @@
 #pragma once
 
 // The main window. It owns the money controls (hsGold, txtGold), the file dialog component
-// (dlgMain, which remembers the chosen save state) and lngGold, the amount last read. Its
-// commands reach the save state only through the money field of the core, one command at a
-// time, and keep no file open between commands. The money controls follow each other through
-// the core's money model, which the change handlers feed and whose rewrites they show.
+// (dlgMain, which remembers the chosen save state) and the core's model of the amount, which
+// holds what the controls show and lngGold, the amount last read. The change handlers and the
+// commands send the model what the user did and show what it then holds; the window decides
+// nothing about amounts. The commands reach the save state only through the core, one command
+// at a time, and keep no file open between commands.
 
 #include "money/commands.h"
-#include "money/money_value.h"
+#include "money/money_amount.h"
 #include "runtime/file_system.h"
 #include "windows/common_dialog.h"
 #include "windows/failure_messages.h"
@@ -36,7 +37,6 @@ public:
     QLineEdit *txtGold;
     MoneyScrollBar *hsGold;
     CommonDialog dlgMain;
-    std::int32_t lngGold = 0;
 
     QMenu *file;
     QAction *open;
@@ -63,15 +63,14 @@ private:
     void createMenus();
     // Steps that follow the choice of a file, from the dialog or from a drop.
     void loadChosenFile();
-    // The scroll bar would clamp an amount outside its range; false, changing nothing, for one.
-    bool setScrollValue(std::int32_t value);
-    // Puts the text that sync rule 1 wrote, and its caret, into the text box.
-    void showRewrittenText();
+    // Shows what the model holds: the bar's value, and the box's text where it is another, with
+    // its caret. What the controls then report is the model's own, and not sent back to it.
+    void showAmount();
     // Says why the name chosen, or dropped, stands for no file to open.
     void tellNotChosen(NotChosen failure, const QString &name);
 
     purlex::MoneyAmount amount_;
-    bool amountRead_ = false; // whether lngGold was read from a file, or is the 0 it starts at
+    bool showingAmount_ = false;
     Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken
     MessageSink &messages_;
     AboutInstance &about_;

@@ -1,6 +1,6 @@
 #include "windows/money_text.h"
 
-#include "money/money_value.h"
+#include "money/money_amount.h"
 
 #include <QLineEdit>
 
@@ -360,7 +360,7 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
     // would be read as yet another ("1" of "1/2"). A text set whole cannot be undone, so the
     // text before stays.
     const QString fitted = QString::fromStdU32String(kept);
-    const auto names = purlex::moneyValueFor(plain(fitted));
+    const auto names = purlex::readMoneyText(plain(fitted)).named;
     const bool rewritten = names && *names != held;
     if (std::any_of(kept.begin(), kept.end(), showsAsAnother) ||
         (!rewritten && !shownInOrder(kept))) {

@@ -38,7 +38,6 @@ protected:
     std::string path = folder.file("game.zst");
     std::vector<std::uint8_t> original = saveStateBytes(SaveStateSize, {0xF4, 0x01, 0x00, 0x00});
     FaultyFileSystem system;
-    std::int32_t stored = 0; // what Open read
 };
 
 // Open reads 500; Save writes 1234 (D2 04).
@@ -49,7 +48,7 @@ const char *const Written = "1234";
 
 TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
 {
-    EXPECT_EQ(*openMoney(path, stored, system), Read);
+    EXPECT_EQ(*readMoney(path, system), Read);
     EXPECT_EQ(system.log(), OpenCalls);
     system.disarm();
     EXPECT_EQ(saveMoney(path, Written, system), std::nullopt);
@@ -67,7 +66,7 @@ TEST_F(FileFaults, OpenAndSaveMakeTheseCallsAndNoOthers)
     const auto tooShort = saveStateBytes(76568);
     writeFile(path, tooShort);
     system.disarm();
-    EXPECT_EQ(openMoney(path, stored, system).failure(),
+    EXPECT_EQ(readMoney(path, system).failure(),
               Failure(FailureKind::TooShort, path, FileSize{76568}));
     EXPECT_EQ(system.log(), OpenCallsOnAShortFile);
     system.disarm();
@@ -148,7 +147,7 @@ TEST_F(FileFaults, TheSearchForAClosedFolderEndsInACircleOfLinks)
     const auto inside = round / "game.zst";
     system.arm(1, errors::AccessDenied);
     const Watchdog watchdog(std::chrono::seconds(10), "the search went round the circle for good");
-    EXPECT_EQ(openMoney(inside, stored, system).failure(),
+    EXPECT_EQ(readMoney(inside, system).failure(),
               Failure(FailureKind::AccessDenied, inside, MissingRights{true, false}));
 }
 #endif
@@ -172,7 +171,7 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
 {
     const FileFault &row = GetParam();
     system.arm(row.call, row.fault);
-    const auto read = openMoney(path, stored, system);
+    const auto read = readMoney(path, system);
     EXPECT_TRUE(system.triggered());
     ASSERT_EQ(system.log()[row.call - 1], row.callName);
 

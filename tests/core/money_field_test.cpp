@@ -43,17 +43,17 @@ TEST_F(MoneyFieldTest, ReadsFourSignedLittleEndianBytes)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         writeFile(path, saveStateBytes(SaveStateSize, row.bytes));
-        std::int32_t stored = 0;
-        const auto amount = openMoney(path, stored);
-        // Read whole even where it is no amount.
-        EXPECT_EQ(stored, row.value);
+        MoneyAmount amount;
+        const Opened opened = openMoney(path, amount);
+        // Read whole even where it is no amount, which is then not shown.
+        EXPECT_EQ(amount.lngGold(), row.value);
         if (row.amount) {
-            ASSERT_TRUE(amount);
-            EXPECT_EQ(*amount, row.value);
+            EXPECT_EQ(opened.failure, std::nullopt);
+            EXPECT_EQ(amount.value(), row.value);
         } else {
-            ASSERT_FALSE(amount);
-            EXPECT_EQ(amount.failure(),
+            EXPECT_EQ(opened.failure,
                       CommandFailure(AmountOutOfRange{static_cast<double>(row.value)}));
+            EXPECT_EQ(amount.value(), 0);
         }
     }
 }
@@ -108,14 +108,12 @@ TEST_F(MoneyFieldTest, AFileTooShortByItsSizeIsRefusedUnreadAndUntouched)
         const auto tooShort = Failure(FailureKind::TooShort, path, FileSize{(long long)row.size});
 
         FaultyFileSystem system;
-        std::int32_t stored = 0;
-        const auto read = openMoney(path, stored, system);
-        ASSERT_FALSE(read);
+        const auto read = readMoney(path, system);
         if (row.readable) {
-            EXPECT_EQ(stored, 0x04030201);
-            EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{0x04030201}));
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, 0x04030201);
         } else {
-            EXPECT_EQ(stored, 0);
+            ASSERT_FALSE(read);
             EXPECT_EQ(read.failure(), tooShort);
             // Known by its size to be too short, it is never read (/proc/kmsg would lose data).
             EXPECT_EQ(system.log(), OpenCallsOnAShortFile);
@@ -146,8 +144,7 @@ TEST_F(MoneyFieldTest, MissingPathIsNotCreated)
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     const auto inMissingFolder = folder.file("no/such/folder.zst");
-    std::int32_t stored = 0;
-    EXPECT_EQ(openMoney(inMissingFolder, stored).failure(),
+    EXPECT_EQ(readMoney(inMissingFolder).failure(),
               Failure(FailureKind::NotFound, inMissingFolder));
     EXPECT_EQ(saveMoney(inMissingFolder, "1"), Failure(FailureKind::NotFound, inMissingFolder));
     EXPECT_FALSE(std::filesystem::exists(folder.file("no")));
@@ -208,10 +205,9 @@ TEST_F(MoneyFieldTest, WorksPastFourGibibytesOfSparseFile)
     const auto path = folder.file("huge.zst");
     writeFile(path, saveStateBytes(SaveStateSize, {0xE8, 0x03, 0x00, 0x00}));
     std::filesystem::resize_file(path, (4ull << 30) + 1);
-    std::int32_t stored = 0;
-    EXPECT_EQ(*openMoney(path, stored), 1000);
+    EXPECT_EQ(*readMoney(path), 1000);
     EXPECT_EQ(saveMoney(path, "1234"), std::nullopt);
-    EXPECT_EQ(*openMoney(path, stored), 1234);
+    EXPECT_EQ(*readMoney(path), 1234);
     EXPECT_EQ(std::filesystem::file_size(path), (4ull << 30) + 1);
 }
 

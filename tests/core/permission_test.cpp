@@ -36,8 +36,7 @@ protected:
 TEST_F(PermissionTest, ReadOnlySaveStateOpensButIsNotWritten)
 {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    std::int32_t stored = 0;
-    EXPECT_EQ(*openMoney(path, stored), 1000);
+    EXPECT_EQ(*readMoney(path), 1000);
     EXPECT_EQ(saveMoney(path, "1234"),
               Failure(FailureKind::AccessDenied, path, MissingRights{false, true}));
     EXPECT_EQ(readFile(path), original);
@@ -60,8 +59,7 @@ TEST_F(PermissionTest, TheRightThatIsMissingIsNamed)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
-        std::int32_t stored = 0;
-        const auto read = openMoney(path, stored);
+        const auto read = readMoney(path);
         EXPECT_EQ(read ? std::nullopt : std::optional(read.failure()), row.open);
         EXPECT_EQ(saveMoney(path, "1234"), row.save);
         chmod(path.c_str(), 0600);
@@ -106,8 +104,7 @@ TEST_F(PermissionTest, AFolderThatMayNotBeEnteredIsNamed)
         SCOPED_TRACE(row.name);
         ASSERT_EQ(chmod(inner.c_str(), row.innerMode), 0);
         ASSERT_EQ(chmod(outer.c_str(), row.outerMode), 0);
-        std::int32_t stored = 0;
-        const auto read = openMoney(deep, stored);
+        const auto read = readMoney(deep);
         const auto saved = saveMoney(deep, "1000");
         chmod(outer.c_str(), 0700);
         chmod(inner.c_str(), 0700);
@@ -158,8 +155,7 @@ TEST_F(PermissionTest, ALinkIsFollowedToTheFolderThatMayNotBeEntered)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         const Failure expected(FailureKind::FolderDenied, row.path, Folder{row.closed});
-        std::int32_t stored = 0;
-        const auto read = openMoney(row.path, stored);
+        const auto read = readMoney(row.path);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.failure(), expected);
         EXPECT_EQ(saveMoney(row.path, "1000"), expected);
@@ -186,10 +182,9 @@ TEST_F(PermissionTest, OpenSaysSaveWritesOnlyIntoAFileTheUserMayChange)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
-        std::int32_t stored = 0;
-        const auto read = openMoney(path, stored);
-        ASSERT_FALSE(read);
-        EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{75535}));
-        EXPECT_EQ(saveStillWritesAfter(read.failure(), path), row.after);
+        MoneyAmount amount;
+        const Opened opened = openMoney(path, amount);
+        EXPECT_EQ(opened.failure, CommandFailure(AmountOutOfRange{75535}));
+        EXPECT_EQ(opened.saveAfter, row.after);
     }
 }

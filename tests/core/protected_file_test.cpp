@@ -78,11 +78,10 @@ TEST(ProtectedFile, IsReadButNotSavedAndSaidToBeProtected)
         if (marked.error() != 0)
             GTEST_SKIP() << "the file system of " << folder.path() << " keeps no such flags: "
                          << std::strerror(marked.error());
-        std::int32_t stored = 0;
-        const auto read = openMoney(path, stored);
-        ASSERT_FALSE(read);
-        EXPECT_EQ(read.failure(), CommandFailure(AmountOutOfRange{75535}));
-        EXPECT_EQ(saveStillWritesAfter(read.failure(), path), SaveAfterRefusal::WritesNothing);
+        MoneyAmount amount;
+        const Opened opened = openMoney(path, amount);
+        EXPECT_EQ(opened.failure, CommandFailure(AmountOutOfRange{75535}));
+        EXPECT_EQ(opened.saveAfter, SaveAfterRefusal::WritesNothing);
         EXPECT_EQ(saveMoney(path, "1234"), Failure(FailureKind::Protected, path, row.protection));
         EXPECT_EQ(readFile(path), original);
     }

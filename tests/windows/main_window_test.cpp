@@ -97,6 +97,8 @@ private slots:
     void open_data();
     void open();
     void loadingZeroRightAfterStartLeavesTheTextEmpty();
+    void openShowsTheAmountItReadEvenWhereTheBarHeldIt();
+    void aRefusedOpenGoesBackToTheLastAmountShownNotToOneOutOfRange();
     void save_data();
     void save();
     void saveBeforeAnyOpenTouchesNothing();
@@ -127,7 +129,6 @@ void MainWindowTest::startState()
     QCOMPARE(w.hsGold->maximum(), 9999);
     QCOMPARE(w.hsGold->singleStep(), 1);
     QCOMPARE(w.hsGold->pageStep(), 10);
-    QCOMPARE(w.lngGold, 0);
     QCOMPARE(w.dlgMain.fileName(), QString());
     QCOMPARE(w.Label1->text(), QStringLiteral("Money:"));
     QCOMPARE(w.Label1->geometry(), QRect(104, 16, 41, 17));
@@ -488,7 +489,6 @@ void MainWindowTest::cancelChangesNothing()
     QCOMPARE(h.files.asked, 2);
     QCOMPARE(h.value(), 800);
     QCOMPARE(h.text(), QStringLiteral("800"));
-    QCOMPARE(h.window.lngGold, 500);
     QCOMPARE(h.window.dlgMain.fileName(), path);
     QCOMPARE(h.files.lastStart, path); // the dialog opened where the last choice was
     QVERIFY(h.messages.shown.isEmpty());
@@ -499,40 +499,39 @@ void MainWindowTest::open_data()
     QTest::addColumn<QString>("kind"); // "file", or what stands at the path instead
     QTest::addColumn<Bytes>("money");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("lngGold");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("message"); // a part of it, or empty for none
 
     // Each row starts after a load of 500 and a drag to 800.
     const qint64 full = SaveStateSize;
     const Bytes none;
-    QTest::newRow("1000") << "file" << Bytes{0xE8, 0x03, 0, 0} << full << 1000 << 1000 << "";
-    QTest::newRow("9999") << "file" << Bytes{0x0F, 0x27, 0, 0} << full << 9999 << 9999 << "";
-    QTest::newRow("0") << "file" << Bytes{0, 0, 0, 0} << full << 0 << 0 << "";
+    QTest::newRow("1000") << "file" << Bytes{0xE8, 0x03, 0, 0} << full << 1000 << "";
+    QTest::newRow("9999") << "file" << Bytes{0x0F, 0x27, 0, 0} << full << 9999 << "";
+    QTest::newRow("0") << "file" << Bytes{0, 0, 0, 0} << full << 0 << "";
     QTest::newRow("75535 leaves the controls")
-        << "file" << Bytes{0x0F, 0x27, 0x01, 0} << full << 75535 << 800
+        << "file" << Bytes{0x0F, 0x27, 0x01, 0} << full << 800
         << "holds the amount 75535, which lies outside 0 to 9999. The amount shown was not "
            "changed. Save still writes the amount in the box into this file.";
     QTest::newRow("10000 leaves the controls")
-        << "file" << Bytes{0x10, 0x27, 0, 0} << full << 10000 << 800 << "holds the amount 10000";
+        << "file" << Bytes{0x10, 0x27, 0, 0} << full << 800 << "holds the amount 10000";
     QTest::newRow("-1 leaves the controls")
-        << "file" << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << -1 << 800 << "holds the amount -1";
+        << "file" << Bytes{0xFF, 0xFF, 0xFF, 0xFF} << full << 800 << "holds the amount -1";
     QTest::newRow("too short by one byte puts back 500")
-        << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500 << 500
+        << "file" << Bytes{0xE8, 0x03, 0} << qint64(FieldOffset + 3) << 500
         << "too short to hold the money field: it has 76570 bytes, and reading the amount needs "
            "76571. The amount shown went back to 500, the amount last read. Save still writes the "
            "amount in the box into this file.";
     QTest::newRow("an empty file puts back 500")
-        << "file" << none << qint64(0) << 500 << 500
+        << "file" << none << qint64(0) << 500
         << "too short to hold the money field: it has 0 bytes";
     QTest::newRow("a file of one byte puts back 500")
-        << "file" << none << qint64(1) << 500 << 500
+        << "file" << none << qint64(1) << 500
         << "too short to hold the money field: it has 1 byte,";
-    QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << 500 << "does not exist";
+    QTest::newRow("missing puts back 500") << "missing" << none << full << 500 << "does not exist";
     QTest::newRow("a folder puts back 500")
-        << "folder" << none << full << 500 << 500 << "not a regular file: it is a folder";
+        << "folder" << none << full << 500 << "not a regular file: it is a folder";
     for (const auto &special : specialFilesToOpen())
-        QTest::newRow(special.row) << QString::fromUtf8(special.kind) << none << full << 500 << 500
+        QTest::newRow(special.row) << QString::fromUtf8(special.kind) << none << full << 500
                                    << QString::fromUtf8(special.words);
 }
 
@@ -541,7 +540,6 @@ void MainWindowTest::open()
     QFETCH(QString, kind);
     QFETCH(Bytes, money);
     QFETCH(qint64, size);
-    QFETCH(int, lngGold);
     QFETCH(int, value);
     QFETCH(QString, message);
 
@@ -565,7 +563,6 @@ void MainWindowTest::open()
     }
 
     h.open(QString::fromStdString(path));
-    QCOMPARE(h.window.lngGold, lngGold);
     QCOMPARE(h.value(), value);
     QCOMPARE(h.text(), QString::number(value));
     if (message.isEmpty()) {
@@ -592,6 +589,67 @@ void MainWindowTest::loadingZeroRightAfterStartLeavesTheTextEmpty()
     QCOMPARE(h.value(), 0);
     QCOMPARE(h.text(), QString());
     QVERIFY(h.messages.shown.isEmpty());
+}
+
+void MainWindowTest::openShowsTheAmountItReadEvenWhereTheBarHeldIt()
+{
+    // An edit thrown away by opening the file again: Save then writes what Open read.
+    Harness h;
+    const QString path = h.saveState("game.zst", {0xD2, 0x04, 0, 0});
+    const QString other = h.saveState("other.zst", {0xD2, 0x04, 0, 0});
+    h.open(path);
+    QCOMPARE(h.text(), u"1234"_s);
+    const struct {
+        const char *name;
+        QString typed;
+        QString opened;
+    } edits[] = {
+        {"emptied, the same file again", u""_s, path},
+        {"emptied, another file that holds the same amount", u""_s, other},
+        {"a text that names no amount", u"12a"_s, path},
+        {"an amount outside the range", u"-5"_s, path},
+    };
+    for (const auto &edit : edits) {
+        QTest::keyClick(h.window.txtGold, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(h.window.txtGold, Qt::Key_Delete);
+        h.window.txtGold->insert(edit.typed); // pasted
+        QCOMPARE(h.text(), edit.typed);
+        QCOMPARE(h.value(), 1234);
+        h.open(edit.opened);
+        QVERIFY2(h.text() == u"1234"_s, edit.name);
+        h.save();
+        QCOMPARE(h.messages.shown, QStringList());
+        const auto bytes = readFile(edit.opened.toStdString());
+        QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, 1234);
+    }
+}
+
+void MainWindowTest::aRefusedOpenGoesBackToTheLastAmountShownNotToOneOutOfRange()
+{
+    // 1234, then 75535, which is refused; then "7a" typed and a file too short to read the
+    // field from, but long enough to write into.
+    Harness h;
+    h.open(h.saveState("a.zst", {0xD2, 0x04, 0, 0}));
+    h.open(h.saveState("big.zst", {0x0F, 0x27, 0x01, 0}));
+    QCOMPARE(h.text(), u"1234"_s);
+    h.window.txtGold->selectAll();
+    QTest::keyClicks(h.window.txtGold, u"7a"_s);
+    QCOMPARE(h.value(), 7);
+    const QString shortFile = h.saveState("short.zst", {0x11, 0x22, 0x33}, FieldOffset + 3);
+    h.messages.shown.clear();
+    h.open(shortFile);
+    QCOMPARE(h.text(), u"1234"_s);
+    QCOMPARE(h.value(), 1234);
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown.front().endsWith(
+                 u"The amount shown went back to 1234, the last amount read that lies within 0 to "
+                 u"9999. Save still writes the amount in the box into this file."_s),
+             qPrintable(h.messages.shown.front()));
+    h.messages.shown.clear();
+    h.save();
+    QCOMPARE(h.messages.shown, QStringList());
+    const auto bytes = readFile(shortFile.toStdString());
+    QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, 1234);
 }
 
 void MainWindowTest::save_data()
@@ -1051,7 +1109,7 @@ struct MessageCase {
     // What Save does with the file Open refused, as the core tells it.
     purlex::SaveAfterRefusal saveAfter = purlex::SaveAfterRefusal::WritesNothing;
     // Where a refused Open put the amount shown back, when that changed it.
-    std::optional<AmountBack> shownBack = std::nullopt;
+    std::optional<purlex::AmountBack> shownBack = std::nullopt;
 };
 
 using purlex::BytesHeld;
@@ -1061,6 +1119,7 @@ using purlex::Moved;
 using purlex::Protection;
 using purlex::SystemError;
 using K = FailureKind;
+using Source = purlex::AmountBack::Source;
 constexpr auto Writes = purlex::SaveAfterRefusal::Writes;
 constexpr auto Tries = purlex::SaveAfterRefusal::Tries;
 constexpr auto WritesNothing = purlex::SaveAfterRefusal::WritesNothing;
@@ -1093,18 +1152,28 @@ const MessageCase MessageCases[] = {
      u"The file NAME is too short to hold the money field: it has 76570 bytes, and reading the "
      u"amount needs 76571. The amount shown went back to 1111, the amount last read. Save still "
      u"writes the amount in the box into this file.",
-     u"/s/%2<i>.zs1", u"-5", u"", Writes, AmountBack{1111, true}},
+     u"/s/%2<i>.zs1", u"-5", u"", Writes, purlex::AmountBack{1111, Source::LastRead}},
     {"open: missing, the amount shown gone back to the 0 it starts with", Open,
      Failure(K::NotFound),
      u"The save state NAME could not be opened because it does not exist. The amount shown went "
      u"back to 0, as no amount has been read yet.",
-     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing, AmountBack{0, false}},
+     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing, purlex::AmountBack{0, Source::NoneRead}},
     {"open: cannot read, the amount shown gone back", Open,
      Failure(K::IoFailed, {}, SystemError{errors::IoError}),
      u"The save state NAME could not be read: IO_ERROR. The amount shown went back to 9999, the "
      u"amount last read. Save still tries to write the amount in the box into the file at this "
      u"name.",
-     u"/s/%2<i>.zs1", u"-5", u"", Tries, AmountBack{9999, true}},
+     u"/s/%2<i>.zs1", u"-5", u"", Tries, purlex::AmountBack{9999, Source::LastRead}},
+    {"open: missing, the amount shown gone back past an amount outside the range", Open,
+     Failure(K::NotFound),
+     u"The save state NAME could not be opened because it does not exist. The amount shown went "
+     u"back to 1234, the last amount read that lies within 0 to 9999.",
+     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing, purlex::AmountBack{1234, Source::LastInRange}},
+    {"open: missing, the amount shown gone back to 0 past amounts outside the range", Open,
+     Failure(K::NotFound),
+     u"The save state NAME could not be opened because it does not exist. The amount shown went "
+     u"back to 0, as no amount within 0 to 9999 has been read yet.",
+     u"/s/%2<i>.zs1", u"-5", u"", WritesNothing, purlex::AmountBack{0, Source::NoneInRange}},
     {"open: too short to save into either", Open, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"The file NAME is too short to hold the money field: it has 76568 bytes, and reading the "
      u"amount needs 76571."},

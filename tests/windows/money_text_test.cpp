@@ -1,7 +1,7 @@
 // The money text as the box takes it and the rules read it, with no window: the typing table that
 // the real box is held to as well (main_window_test), and how the box fits an edit.
 
-#include "money/money_value.h"
+#include "money/money_amount.h"
 #include "typing_cases.h"
 #include "windows/money_text.h"
 
@@ -25,7 +25,7 @@ void edit(purlex::MoneyAmount &amount, const QString &put, int erased = 0)
     int cursor = from + int(put.size());
     if (MoneyText::take(text, cursor, before, true, amount.value()) == MoneyText::Taken::Refused)
         return;
-    amount.setText(text.toStdString(), MoneyText::charactersBefore(text, cursor));
+    amount.typed(text.toStdString(), MoneyText::charactersBefore(text, cursor));
 }
 
 void typeKeys(purlex::MoneyAmount &amount, const QString &keys)
@@ -34,7 +34,7 @@ void typeKeys(purlex::MoneyAmount &amount, const QString &keys)
         edit(amount, QString::fromUcs4(&key, 1));
 }
 
-std::string read(std::string_view shown)
+std::string asTheRulesRead(std::string_view shown)
 {
     return MoneyText::plain(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
 }
@@ -63,10 +63,10 @@ void MoneyTextTest::typing()
 {
     QFETCH(int, row);
     const TypingCase &edits = TypingCases[row];
-    purlex::MoneyAmount amount(read);
-    amount.setValue(static_cast<std::int16_t>(edits.start));
+    purlex::MoneyAmount amount(asTheRulesRead);
+    amount.dragged(static_cast<std::int16_t>(edits.start), 0);
     if (edits.replace) {
-        amount.setText("", 0); // the whole text selected and taken out, which changes no value
+        amount.typed("", 0); // the whole text selected and taken out, which changes no value
         typeKeys(amount, QString::fromUtf8(edits.replace));
     }
     if (edits.caret >= 0)
@@ -80,7 +80,7 @@ void MoneyTextTest::typing()
     QCOMPARE(amount.value(), edits.value);
     QCOMPARE(QString::fromStdString(amount.text()), QString::fromUtf8(edits.text));
     QCOMPARE(amount.caret(), std::size_t(edits.caretAfter));
-    QCOMPARE(purlex::moneyToSave(read(amount.text())).value_or(-1), edits.saved);
+    QCOMPARE(amount.reading().saved.value_or(-1), edits.saved);
 }
 
 void MoneyTextTest::reading_data()
@@ -170,7 +170,7 @@ void MoneyTextTest::take()
     QFETCH(int, caretAfter);
     int cursor = MoneyText::cursorAfter(text, std::size_t(caret));
     // The amount that `before` names, or 0.
-    const auto held = purlex::moneyValueFor(MoneyText::plain(before)).value_or(0);
+    const auto held = purlex::readMoneyText(MoneyText::plain(before)).named.value_or(0);
     QCOMPARE(int(MoneyText::take(text, cursor, before, true, held)), taken);
     QCOMPARE(text, kept);
     QCOMPARE(int(MoneyText::charactersBefore(text, cursor)), caretAfter);
