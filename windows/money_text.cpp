@@ -2,10 +2,13 @@
 
 #include "money/money_amount.h"
 
+#include <QGlyphRun>
 #include <QLineEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,15 +39,49 @@ bool showsUnsurely(char32_t c)
     return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x200A;
 }
 
-// Characters the box draws as a blank that are no white space: Qt's line edit draws the C0
-// controls and the object replacement character as spaces, and the Braille blank is one.
-bool showsAsBlank(char32_t c) { return c < 0x20 || c == 0xFFFC || c == 0x2800; }
-
-// Unassigned characters that text shaping draws as nothing at all (Unicode's
-// Default_Ignorable_Code_Point), as it does the format characters assigned around them.
-bool showsAsNothing(char32_t c)
+// The characters Qt's line edit shows as blanks in place of what they are: the controls, the line
+// and paragraph separators, and, up to Qt 6.7, the object replacement character. Which ones
+// differs by version, so a line edit is asked, once, for the Qt the program runs on.
+const std::vector<char32_t> &replacedByBlanks()
 {
-    return c == 0x2065 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+    static const std::vector<char32_t> replaced = [] {
+        std::vector<char32_t> candidates;
+        for (char32_t c = 0; c < 0x20; ++c)
+            candidates.push_back(c);
+        for (char32_t c = 0x7F; c < 0xA0; ++c)
+            candidates.push_back(c);
+        for (const char32_t c : {U'\u2028', U'\u2029', U'\uFFF9', U'\uFFFA', U'\uFFFB', U'\uFFFC'})
+            candidates.push_back(c);
+        QLineEdit box;
+        std::vector<char32_t> found;
+        for (const char32_t c : candidates) {
+            box.setText(QString::fromUcs4(&c, 1));
+            if (box.displayText() == QLatin1String(" "))
+                found.push_back(c);
+        }
+        return found;
+    }();
+    return replaced;
+}
+
+bool replacedByABlank(char32_t c)
+{
+    const auto &replaced = replacedByBlanks();
+    return std::find(replaced.begin(), replaced.end(), c) != replaced.end();
+}
+
+// The one list of what the box draws as a blank: white space, what the line edit shows as a
+// space, and the Braille blank.
+bool drawnAsBlank(char32_t c) { return QChar::isSpace(c) || replacedByABlank(c) || c == 0x2800; }
+
+// What text shaping draws as nothing at all: the unassigned characters of Unicode's
+// Default_Ignorable_Code_Point, as it does the format characters assigned around them, and the
+// object replacement character where it stands for no object (the line edit no longer shows it
+// as a blank).
+bool drawnAsNothing(char32_t c)
+{
+    return c == 0x2065 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF) ||
+           c == 0xFFFC;
 }
 
 // Characters that show as a digit, a sign or a full stop that the rules do not read as that
@@ -70,172 +107,45 @@ bool showsAsAnother(char32_t c)
     });
 }
 
-// Whether a line edit draws `text` with its characters from left to right in the order they
-// are typed, as the rules read them. Its direction is found as the box finds it, from the first
-// strong letter, and the order as Unicode's bidirectional algorithm gives it for one line with
-// no direction controls (the box never holds one: an edit with one is refused). Marks drawn onto
-// another character and what is drawn as nothing move with the text and are not counted.
-bool shownInOrder(const std::u32string &text)
+// Whether the box draws `text` with its characters from left to right in the order they are
+// typed, as the rules read them: laid out as the line edit lays out its text, by Qt's own text
+// layout, which applies Unicode's bidirectional algorithm whole. The direction is found as the
+// box finds it, from the first strong letter. Marks drawn onto another character, and what is
+// drawn as nothing, move with the text and are not counted.
+bool shownInOrder(const std::u32string &text, const QFont &font)
 {
-    using D = QChar::Direction;
-    struct Character {
-        std::size_t at;
-        D original;
-        D type;
-        int level = 0;
-    };
-    std::vector<Character> line;
-    int paragraph = -1;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t c = text[at];
-        // The box draws the controls, the line and paragraph separators and the object
-        // replacement character as blanks; a tab has become a blank before this.
-        if (c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC)
-            c = u' ';
-        const D type = QChar::direction(c);
-        switch (type) {
-        case D::DirLRE: case D::DirRLE: case D::DirLRO: case D::DirRLO: case D::DirPDF:
-        case D::DirLRI: case D::DirRLI: case D::DirFSI: case D::DirPDI:
-            return false;
-        case D::DirBN: // not there for the algorithm
-            continue;
-        case D::DirL:
-            if (paragraph < 0)
-                paragraph = 0;
-            break;
-        case D::DirR: case D::DirAL:
-            if (paragraph < 0)
-                paragraph = 1;
-            break;
-        default:
-            break;
-        }
-        line.push_back({at, type, type});
+    QString shown;
+    std::vector<std::pair<int, int>> at; // each character's UTF-16 position and length
+    for (char32_t c : text) {
+        if (replacedByABlank(c))
+            c = U' ';
+        at.emplace_back(int(shown.size()), c > 0xFFFF ? 2 : 1);
+        shown += QString::fromUcs4(&c, 1);
     }
-    paragraph = std::max(paragraph, 0);
-    const D outside = paragraph ? D::DirR : D::DirL; // before the text and after it
-    const std::size_t n = line.size();
-    const auto type = [&](std::ptrdiff_t i) {
-        return i < 0 || std::size_t(i) >= n ? outside : line[std::size_t(i)].type;
-    };
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
 
-    // W1-W3: marks take the type before them; European digits after an Arabic letter are Arabic
-    // ones; Arabic letters are right-to-left.
-    D strong = outside;
-    for (std::size_t i = 0; i < n; ++i) {
-        D &t = line[i].type;
-        if (t == D::DirNSM)
-            t = type(std::ptrdiff_t(i) - 1);
-        if (t == D::DirL || t == D::DirR || t == D::DirAL)
-            strong = t;
-        else if (t == D::DirEN && strong == D::DirAL)
-            t = D::DirAN;
-    }
-    for (auto &c : line)
-        if (c.type == D::DirAL)
-            c.type = D::DirR;
-    // W4: one separator between two numbers of the same kind joins them.
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const D before = line[i - 1].type, after = line[i + 1].type;
-        if (line[i].type == D::DirES && before == D::DirEN && after == D::DirEN)
-            line[i].type = D::DirEN;
-        else if (line[i].type == D::DirCS && before == after &&
-                 (before == D::DirEN || before == D::DirAN))
-            line[i].type = before;
-    }
-    // W5: terminators next to European digits belong to them.
-    for (std::size_t i = 0; i < n;) {
-        if (line[i].type != D::DirET) {
-            ++i;
+    qreal last = -std::numeric_limits<qreal>::infinity();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto category = QChar::category(text[i]);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            drawnAsNothing(text[i]))
             continue;
-        }
-        std::size_t end = i;
-        while (end < n && line[end].type == D::DirET)
-            ++end;
-        if (type(std::ptrdiff_t(i) - 1) == D::DirEN || type(std::ptrdiff_t(end)) == D::DirEN)
-            for (std::size_t k = i; k < end; ++k)
-                line[k].type = D::DirEN;
-        i = end;
-    }
-    // W6, W7: the other separators are neutral; European digits after left-to-right text are
-    // left-to-right.
-    strong = outside;
-    for (auto &c : line) {
-        if (c.type == D::DirES || c.type == D::DirET || c.type == D::DirCS)
-            c.type = D::DirON;
-        if (c.type == D::DirL || c.type == D::DirR)
-            strong = c.type;
-        else if (c.type == D::DirEN && strong == D::DirL)
-            c.type = D::DirL;
-    }
-    // N1, N2: neutrals between two of one direction take it (digits count as right-to-left),
-    // the others the paragraph's.
-    const auto direction = [](D t) {
-        return t == D::DirL ? D::DirL
-               : (t == D::DirR || t == D::DirEN || t == D::DirAN) ? D::DirR
-                                                                    : D::DirON;
-    };
-    for (std::size_t i = 0; i < n;) {
-        if (direction(line[i].type) != D::DirON) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < n && direction(line[end].type) == D::DirON)
-            ++end;
-        const D before = direction(type(std::ptrdiff_t(i) - 1));
-        const D after = direction(type(std::ptrdiff_t(end)));
-        for (std::size_t k = i; k < end; ++k)
-            line[k].type = before == after ? before : outside;
-        i = end;
-    }
-    // I1, I2: the levels.
-    for (auto &c : line) {
-        if (paragraph == 0)
-            c.level = c.type == D::DirR ? 1 : c.type == D::DirAN || c.type == D::DirEN ? 2 : 0;
-        else
-            c.level = c.type == D::DirL || c.type == D::DirEN || c.type == D::DirAN ? 2 : 1;
-    }
-    // L1: separators, and the blanks before them and at the end of the line, are at the
-    // paragraph's level.
-    bool trailing = true;
-    for (std::size_t i = n; i-- > 0;) {
-        const D original = line[i].original;
-        if (original == D::DirS || original == D::DirB) {
-            line[i].level = paragraph;
-            trailing = true;
-        } else if (original == D::DirWS && trailing) {
-            line[i].level = paragraph;
-        } else {
-            trailing = false;
-        }
-    }
-    // L2: each run at a level or above, from the highest to the lowest odd one, is reversed.
-    int highest = 0;
-    for (const auto &c : line)
-        highest = std::max(highest, c.level);
-    for (int level = highest; level >= 1; --level) {
-        for (std::size_t i = 0; i < n;) {
-            if (line[i].level < level) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < n && line[end].level >= level)
-                ++end;
-            std::reverse(line.begin() + std::ptrdiff_t(i), line.begin() + std::ptrdiff_t(end));
-            i = end;
-        }
-    }
-    std::size_t last = 0;
-    bool first = true;
-    for (const auto &c : line) {
-        if (c.original == D::DirNSM)
-            continue;
-        if (!first && c.at < last)
+        qreal left = std::numeric_limits<qreal>::infinity();
+        for (const QGlyphRun &run : layout.glyphRuns(at[i].first, at[i].second))
+            for (const QPointF &position : run.positions())
+                left = std::min(left, position.x());
+        if (left == std::numeric_limits<qreal>::infinity())
+            continue; // no glyph of its own
+        if (left < last)
             return false;
-        last = c.at;
-        first = false;
+        last = left;
     }
     return true;
 }
@@ -286,11 +196,11 @@ std::string plain(const QString &shown)
             plain += QLatin1Char(sign->second);
             continue;
         }
-        if (QChar::isSpace(c) || showsAsBlank(c)) { // White_Space: tab to the ideographic space
+        if (drawnAsBlank(c)) {
             plain += QLatin1Char(' ');
             continue;
         }
-        if (showsAsNothing(c))
+        if (drawnAsNothing(c))
             continue;
         switch (QChar::category(c)) {
         case QChar::Number_DecimalDigit:
@@ -323,7 +233,8 @@ int cursorAfter(const QString &text, std::size_t characters)
     return at;
 }
 
-Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held)
+Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held,
+           const QFont &font)
 {
     if (splitsACharacter(text))
         return Taken::Refused;
@@ -363,7 +274,7 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
     const auto names = purlex::readMoneyText(plain(fitted)).named;
     const bool rewritten = names && *names != held;
     if (std::any_of(kept.begin(), kept.end(), showsAsAnother) ||
-        (!rewritten && !shownInOrder(kept))) {
+        (!rewritten && !shownInOrder(kept, font))) {
         if (undoable)
             return Taken::Refused;
         text = before;
@@ -404,7 +315,8 @@ MoneyTextLimit::MoneyTextLimit(QLineEdit *box, const purlex::MoneyAmount &amount
 QValidator::State MoneyTextLimit::validate(QString &input, int &pos) const
 {
     const QString before = QString::fromStdString(amount_.text());
-    return MoneyText::take(input, pos, before, box_->isUndoAvailable(), amount_.value()) ==
+    return MoneyText::take(input, pos, before, box_->isUndoAvailable(), amount_.value(),
+                           box_->font()) ==
                    MoneyText::Taken::Refused
                ? Invalid
                : Acceptable;

@@ -6,6 +6,7 @@
 // a digit, sign or blank of any script as the plain one, and a message quotes it, or a file name,
 // with the characters that would act unseen shown by their code.
 
+#include <QFont>
 #include <QString>
 #include <QValidator>
 
@@ -26,10 +27,10 @@ inline constexpr std::size_t Length = 4;
 // What the money rules read in a text the box shows, so that they read what it shows: a digit of
 // any script is that digit; the minus sign U+2212 and the fullwidth U+FF0D are a minus, the
 // fullwidth U+FF0B a plus, and the Arabic decimal separator U+066B and the fullwidth full stop
-// U+FF0E a full stop; every white space is a blank, and so is each character the box draws as
-// one (the controls U+0000..U+001F, U+FFFC, the Braille blank U+2800); invisible format
-// characters, the unassigned characters that are drawn as nothing, and marks drawn onto another
-// character are not there. UTF-8.
+// U+FF0E a full stop; what the box draws as a blank is a blank (white space, the controls the
+// line edit shows as blanks, the Braille blank U+2800); invisible format characters, what is
+// drawn as nothing (unassigned ignorable characters, an object replacement character the line
+// edit does not show as a blank) and marks drawn onto another character are not there. UTF-8.
 std::string plain(const QString &shown);
 
 // How the box takes an edit that left `text`, with the cursor at `cursor` (in the UTF-16 units a
@@ -55,7 +56,9 @@ enum class Taken {
 // fits. Where the box can undo the edit (`undoable`) it is refused; a text set whole, which it
 // cannot undo, gives way to `before`, the text before the edit, where it would be refused, and is
 // otherwise only cut.
-Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held);
+// `font` is the box's.
+Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held,
+           const QFont &font);
 
 // Characters, as the rules count them, before a cursor in UTF-16 units, and back.
 std::size_t charactersBefore(const QString &text, int cursor);

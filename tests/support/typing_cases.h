@@ -61,8 +61,8 @@ inline constexpr TypingCase TypingCases[] = {
     // the box shows.
     {"a unit separator before 5 shows as a blank and is read as one", 5, "", -1, 0, "", 5,
      "\u001F5", 2, 5, "\u001F5"},
-    {"an object replacement character before 5 shows as a blank and is read as one", 5, "", -1, 0,
-     "", 5, "\uFFFC5", 2, 5, "\uFFFC5"},
+    {"an object replacement character before 5 is read as the blank or the nothing it shows as", 5,
+     "", -1, 0, "", 5, "\uFFFC5", 2, 5, "\uFFFC5"},
     {"a Braille blank before 5 is read as the blank it is", 5, "", -1, 0, "", 5, "\u28005", 2, 5,
      "\u28005"},
     {"a Hangul filler before 5 is dropped", 12, "", -1, 0, "", 5, "5", 1, 5, "\u31645"},
@@ -94,6 +94,8 @@ inline constexpr TypingCase TypingCases[] = {
      "", 0, "", 0, 0, "\u0661\t\u0662"},
     {"Arabic-Indic 123 typed shows in order", 0, "", -1, 0, "\u0661\u0662\u0663", 123, "123", 3,
      123},
+    {"Arabic-Indic 1 in brackets, then 1, shows in order", 0, "", -1, 0, "", 0,
+     "(\u0661)\u0661", 4, 0, "(\u0661)\u0661"},
     // A text that names a new amount is shown in plain digits at once, in order.
     {"N'Ko 1 and 2 typed show as a plain 12", 0, "", -1, 0, "\u07C1\u07C2", 12, "12", 2, 12},
     {"N'Ko 1, 2 pasted over a held 12 would show as 2 1: refused", 12, "", -1, 0, "", 12, "", 0,

@@ -332,13 +332,15 @@ void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites_data()
 {
     // A text, and one of plain characters that the box draws alike, pixel for pixel.
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("lookalike");
+    QTest::addColumn<QString>("lookalikes");
     QTest::addColumn<int>("written");
     QTest::newRow("a unit separator is drawn as a blank") << u"\u001F5"_s << u" 5"_s << 5;
     QTest::newRow("an escape is drawn as a blank") << u"\u001B5"_s << u" 5"_s << 5;
     QTest::newRow("a NUL is drawn as a blank") << QString(QChar(0)) + u"5"_s << u" 5"_s << 5;
-    QTest::newRow("an object replacement character is drawn as a blank")
-        << u"\uFFFC5"_s << u" 5"_s << 5;
+    // Qt's line edit draws it as a blank up to Qt 6.7, and as nothing since: either way, Save
+    // reads what the box shows.
+    QTest::newRow("an object replacement character is drawn as a blank or as nothing")
+        << u"\uFFFC5"_s << u" 5|5"_s << 5;
     QTest::newRow("an unassigned character is drawn as nothing") << u"4\uFFF02"_s << u"42"_s << 42;
     QTest::newRow("an unassigned tag is drawn as nothing") << u"4\U000E0FFF2"_s << u"42"_s << 42;
 }
@@ -346,27 +348,27 @@ void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites_data()
 void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites()
 {
     QFETCH(QString, text);
-    QFETCH(QString, lookalike);
+    QFETCH(QString, lookalikes); // one of them, split by |
     QFETCH(int, written);
     Harness h;
     const QString path = h.saveState("game.zst", {0, 0, 0, 0});
     h.open(path);
     QLineEdit *box = h.window.txtGold;
-    QImage drawn[2];
-    const QString texts[] = {lookalike, text};
-    for (int at = 0; at < 2; ++at) {
+    QList<QImage> drawn;
+    const QStringList texts = QStringList{text} + lookalikes.split(u'|');
+    for (const QString &shown : texts) {
         // The value is held first, so that the text is left as it is put in.
         h.window.hsGold->setValue(written);
-        box->setText(texts[at]);
+        box->setText(shown);
         box->setCursorPosition(0);
-        QCOMPARE(box->text(), texts[at]);
+        QCOMPARE(box->text(), shown);
         h.save();
         QCOMPARE(h.messages.shown, QStringList());
         const auto bytes = readFile(path.toStdString());
         QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, written);
-        drawn[at] = box->grab().toImage();
+        drawn << box->grab().toImage();
     }
-    QCOMPARE(drawn[1], drawn[0]);
+    QVERIFY(drawn.indexOf(drawn.front(), 1) > 0);
 }
 
 void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder_data()
@@ -396,6 +398,9 @@ void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder_data()
     QTest::newRow("Arabic-Indic 1, a blank at the end") << u"\u0661 "_s << true;
     QTest::newRow("Persian 1, a blank, 2, which are European digits")
         << u"\u06F1 \u06F2"_s << true;
+    // Brackets take the direction of what they hold, as a pair.
+    QTest::newRow("Arabic-Indic 1 in brackets, then 1") << u"(\u0661)\u0661"_s << true;
+    QTest::newRow("beh in brackets, then 1") << u"(\u0628)1"_s << false;
 }
 
 void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder()

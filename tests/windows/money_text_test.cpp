@@ -5,6 +5,8 @@
 #include "typing_cases.h"
 #include "windows/money_text.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace purlex::testing;
@@ -23,7 +25,8 @@ void edit(purlex::MoneyAmount &amount, const QString &put, int erased = 0)
     QString text = before;
     text.replace(from, caret - from, put);
     int cursor = from + int(put.size());
-    if (MoneyText::take(text, cursor, before, true, amount.value()) == MoneyText::Taken::Refused)
+    if (MoneyText::take(text, cursor, before, true, amount.value(), QApplication::font()) ==
+        MoneyText::Taken::Refused)
         return;
     amount.typed(text.toStdString(), MoneyText::charactersBefore(text, cursor));
 }
@@ -48,6 +51,7 @@ private slots:
     void typing();
     void reading_data();
     void reading();
+    void theObjectReplacementCharacterIsReadAsTheBoxShowsIt();
     void take_data();
     void take();
 };
@@ -98,8 +102,6 @@ void MoneyTextTest::reading_data()
     QTest::newRow("white space is a blank") << u"\t\u00A0\u2028\u3000"_s << u"    "_s;
     QTest::newRow("the controls before the blank, which the box draws as blanks, are blanks")
         << QString(QChar(0)) + u"\u0001\u0008\u000E\u001B\u001F5"_s << u"      5"_s;
-    QTest::newRow("the object replacement character, drawn as a blank, is one")
-        << u"\uFFFC5"_s << u" 5"_s;
     QTest::newRow("the Braille blank is a blank") << u"\u28005"_s << u" 5"_s;
     QTest::newRow("format characters and marks on other characters are not there")
         << u"1\u200B\u00AD\u034F\uFE0F\U000E00012"_s << u"12"_s;
@@ -115,6 +117,15 @@ void MoneyTextTest::reading()
     QFETCH(QString, shown);
     QFETCH(QString, read);
     QCOMPARE(QString::fromStdString(MoneyText::plain(shown)), read);
+}
+
+void MoneyTextTest::theObjectReplacementCharacterIsReadAsTheBoxShowsIt()
+{
+    // Qt's line edit showed it as a blank up to Qt 6.7, and shows nothing for it since.
+    QLineEdit box;
+    box.setText(u"\uFFFC5"_s);
+    const QString expected = box.displayText() == u" 5"_s ? u" 5"_s : u"5"_s;
+    QCOMPARE(QString::fromStdString(MoneyText::plain(u"\uFFFC5"_s)), expected);
 }
 
 void MoneyTextTest::take_data()
@@ -171,10 +182,10 @@ void MoneyTextTest::take()
     int cursor = MoneyText::cursorAfter(text, std::size_t(caret));
     // The amount that `before` names, or 0.
     const auto held = purlex::readMoneyText(MoneyText::plain(before)).named.value_or(0);
-    QCOMPARE(int(MoneyText::take(text, cursor, before, true, held)), taken);
+    QCOMPARE(int(MoneyText::take(text, cursor, before, true, held, QApplication::font())), taken);
     QCOMPARE(text, kept);
     QCOMPARE(int(MoneyText::charactersBefore(text, cursor)), caretAfter);
 }
 
-QTEST_GUILESS_MAIN(MoneyTextTest)
+QTEST_MAIN(MoneyTextTest)
 #include "money_text_test.moc"
