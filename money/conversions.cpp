@@ -89,12 +89,4 @@ std::optional<std::int16_t> doubleToValue(double number)
     return static_cast<std::int16_t>(rounded);
 }
 
-std::optional<std::int16_t> storedToValue(std::int32_t stored)
-{
-    if (stored < std::numeric_limits<std::int16_t>::min() ||
-        stored > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(stored);
-}
-
 } // namespace purlex

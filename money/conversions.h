@@ -25,7 +25,4 @@ double leadingNumber(std::string_view text);
 // Halves round to even. Nothing outside -32768..32767.
 std::optional<std::int16_t> doubleToValue(double number);
 
-// Nothing outside -32768..32767.
-std::optional<std::int16_t> storedToValue(std::int32_t stored);
-
 } // namespace purlex

@@ -1,8 +1,9 @@
 #pragma once
 
 // A window's client area (its picture with the controls on it) is laid out in fixed pixels. When
-// the desktop gives the window more room (see designed_size.h), the client area stays one unit
-// at its own layout, centred by this frame's layout, with a quiet surround filling the rest.
+// the desktop gives the window more room (see workarounds/compositor_size.h), the client area
+// stays one unit at its own layout, centred by this frame's layout, with a quiet surround filling
+// the rest.
 
 #include "workarounds/maximized_frame_colour.h"
 

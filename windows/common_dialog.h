@@ -23,12 +23,10 @@ class CommonDialog {
 public:
     explicit CommonDialog(FilePrompt &prompt) : prompt_(prompt) {}
 
-    const QString &filter() const { return filter_; }
     void setFilter(const QString &filter) { filter_ = filter; }
 
     // The file last chosen, by its exact path; empty until the first choice.
     const std::filesystem::path &localPath() const { return localPath_; }
-    void setLocalPath(const std::filesystem::path &path) { localPath_ = path; }
     // Its name as the user reads it.
     QString fileName() const;
 

@@ -26,7 +26,6 @@ class AboutInstance {
 public:
     // Creates the window on first use; shows it, or brings it to the front when already shown.
     void show();
-    frmAbout *window() const { return window_.get(); }
 
 private:
     std::unique_ptr<frmAbout> window_;

@@ -158,6 +158,9 @@ void frmMAin::createControls()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setBuddy(txtGold);
 
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtGold->setObjectName(QStringLiteral("txtGold"));
+    hsGold->setObjectName(QStringLiteral("hsGold"));
     setTabOrder(txtGold, hsGold);
     txtGold->setFocus();
 
@@ -174,6 +177,10 @@ void frmMAin::createMenus()
     exit = file->addAction(tr("E&xit"));
     // About has no items below it, so choosing it on the bar runs it at once.
     abt = menuBar()->addAction(tr("&About"));
+    const std::pair<QObject *, const char *> names[] = {
+        {file, "file"}, {open, "open"}, {Save, "Save"}, {li, "li"}, {exit, "exit"}, {abt, "abt"}};
+    for (const auto &[item, name] : names)
+        item->setObjectName(QLatin1String(name));
     // F10 opens the first menu, as in desktop programs, and the keys then work the menus as
     // after Alt+F. The bar takes the keyboard first, so that it knows the control to give it
     // back to: once File has been open, the menu holds the focus while it is open again.

@@ -33,30 +33,18 @@ public:
             purlex::FileSystem &system = purlex::systemFileSystem(), QWidget *parent = nullptr);
     ~frmMAin() override;
 
-    QLabel *Label1;
-    QLineEdit *txtGold;
-    MoneyScrollBar *hsGold;
-    CommonDialog dlgMain;
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
-    QMenu *file;
-    QAction *open;
-    QAction *Save;
-    QAction *li;
-    QAction *exit;
-    QAction *abt;
-
-public slots:
+private slots:
     void hsGold_Change();
     void txtGold_Change();
     void open_Click();
     void Save_Click();
     void exit_Click();
     void abt_Click();
-
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void createControls();
@@ -68,6 +56,18 @@ private:
     void showAmount();
     // Says why the name chosen, or dropped, stands for no file to open.
     void tellNotChosen(NotChosen failure, const QString &name);
+
+    // The controls and menu items, each named as the design names it (its objectName too).
+    QLabel *Label1;
+    QLineEdit *txtGold;
+    MoneyScrollBar *hsGold;
+    CommonDialog dlgMain;
+    QMenu *file;
+    QAction *open;
+    QAction *Save;
+    QAction *li;
+    QAction *exit;
+    QAction *abt;
 
     purlex::MoneyAmount amount_;
     bool showingAmount_ = false;

@@ -15,6 +15,10 @@
 namespace MoneyText {
 namespace {
 
+// What quoted() sets a text apart with.
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
 // Signs and decimal points of other scripts, and the fullwidth forms East Asian input gives
 // along with fullwidth digits.
 constexpr std::pair<char32_t, char> OtherSigns[] = {
@@ -302,7 +306,12 @@ QString quoted(const QString &text)
         else
             result += QString::fromUcs4(&c, 1);
     }
-    return QChar(0x2068) + result + QChar(0x2069);
+    return QChar(FirstStrongIsolate) + result + QChar(PopDirectionalIsolate);
+}
+
+QString unquoted(QString message)
+{
+    return message.remove(QChar(FirstStrongIsolate)).remove(QChar(PopDirectionalIsolate));
 }
 
 } // namespace MoneyText

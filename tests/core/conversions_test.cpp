@@ -119,15 +119,3 @@ TEST(DoubleToValue, RoundsHalvesToEvenAndRefusesOverflow)
         EXPECT_EQ(doubleToValue(row.number), row.value);
     }
 }
-
-TEST(StoredToValue, KeepsTheNumberOrFails)
-{
-    EXPECT_EQ(storedToValue(9999), 9999);
-    EXPECT_EQ(storedToValue(-1), -1);
-    EXPECT_EQ(storedToValue(32767), 32767);
-    EXPECT_EQ(storedToValue(-32768), -32768);
-    for (const std::int32_t stored : {32768, 75535, -32769, INT32_MAX, INT32_MIN}) {
-        SCOPED_TRACE(stored);
-        EXPECT_EQ(storedToValue(stored), std::nullopt);
-    }
-}

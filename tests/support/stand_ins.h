@@ -5,9 +5,15 @@
 
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
+#include "windows/money_scroll_bar.h"
 #include "windows/user_prompts.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QStringList>
 
 #include <optional>
@@ -49,4 +55,52 @@ struct WindowWithStandIns {
     RecordingMessageSink messages;
     AboutInstance about;
     frmMAin window;
+
+    // The file chosen, which Save goes to, as the Open dialog is told to start at it; the dialog
+    // is cancelled.
+    QString chosenFile();
 };
+
+// The main window's controls and menu items, found by the names the design gives them, as a
+// user's tools find them.
+template <typename Child>
+Child *named(const QWidget &window, const char *name)
+{
+    Child *child = window.findChild<Child *>(QLatin1String(name));
+    Q_ASSERT(child);
+    return child;
+}
+inline QLineEdit *txtGold(const QWidget &window) { return named<QLineEdit>(window, "txtGold"); }
+inline MoneyScrollBar *hsGold(const QWidget &window)
+{
+    return named<MoneyScrollBar>(window, "hsGold");
+}
+inline QLabel *Label1(const QWidget &window) { return named<QLabel>(window, "Label1"); }
+inline QMenu *fileMenu(const QWidget &window) { return named<QMenu>(window, "file"); }
+inline QAction *menuItem(const QWidget &window, const char *name)
+{
+    return named<QAction>(window, name);
+}
+
+// Chooses a menu item as the user does; the command it queues runs before this returns.
+inline void choose(QWidget &window, const char *name)
+{
+    menuItem(window, name)->trigger();
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+}
+
+// The About window, once About has made it.
+inline frmAbout *aboutWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *about = qobject_cast<frmAbout *>(window))
+            return about;
+    return nullptr;
+}
+
+inline QString WindowWithStandIns::chosenFile()
+{
+    files.answers << std::nullopt;
+    choose(window, "open");
+    return files.lastStart;
+}

@@ -69,11 +69,11 @@ void WaylandWindowTest::windowsMapAtTheirSize()
     Harness h;
     h.window.show();
     if (about)
-        h.window.abt->trigger();
+        menuItem(h.window, "abt")->trigger();
     QWidget *window = &h.window;
     if (about) {
-        QTRY_VERIFY(h.about.window());
-        window = h.about.window();
+        QTRY_VERIFY(aboutWindow());
+        window = aboutWindow();
     }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const auto *frame = window->findChild<ClientAreaFrame *>();
@@ -101,8 +101,8 @@ void WaylandWindowTest::largeStatesLeaveTheWindowWhole()
     h.window.show();
     QWidget *window = &h.window;
     if (about) {
-        h.window.abt_Click();
-        window = h.about.window();
+        choose(h.window, "abt");
+        window = aboutWindow();
     }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *frame = window->findChild<ClientAreaFrame *>();
@@ -113,7 +113,7 @@ void WaylandWindowTest::largeStatesLeaveTheWindowWhole()
     window->setWindowState(state);
     QTest::qWait(300); // the compositor answers with the size it gives
     // Something to paint: weston checks the frame after its answer, and would end us for it.
-    h.window.hsGold->setValue(4321);
+    hsGold(h.window)->setValue(4321);
     window->update();
     QTest::qWait(300);
     QTRY_VERIFY(window->width() > designed.width() && window->height() > designed.height());
@@ -123,7 +123,7 @@ void WaylandWindowTest::largeStatesLeaveTheWindowWhole()
     QCOMPARE(clientLayout(frame), places);
     QVERIFY(frame->rect().contains(frame->client()->geometry()));
     QVERIFY(frame->width() > clientArea.width());
-    QCOMPARE(h.window.txtGold->text(), QStringLiteral("4321"));
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("4321"));
 
     window->setWindowState(Qt::WindowNoState);
     QTRY_COMPARE(window->size(), designed);
@@ -142,13 +142,13 @@ void WaylandWindowTest::openAndSaveThroughTheFilePrompt()
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
 
     h.files.answers << QString::fromStdString(path);
-    h.window.open->trigger();
-    QTRY_COMPARE(h.window.txtGold->text(), QStringLiteral("1000"));
+    menuItem(h.window, "open")->trigger();
+    QTRY_COMPARE(txtGold(h.window)->text(), QStringLiteral("1000"));
     QCOMPARE(h.files.asked, 1);
-    QCOMPARE(h.window.hsGold->value(), 1000);
+    QCOMPARE(hsGold(h.window)->value(), 1000);
 
-    h.window.txtGold->setText(QStringLiteral("1500"));
-    h.window.Save->trigger();
+    txtGold(h.window)->setText(QStringLiteral("1500"));
+    menuItem(h.window, "Save")->trigger();
     const auto expected = saveStateBytes(SaveStateSize, {0xDC, 0x05, 0, 0});
     QTRY_VERIFY(readFile(path) == expected);
     QVERIFY(h.messages.shown.isEmpty());

@@ -58,12 +58,12 @@ void AboutWindowTest::aboutTwiceShowsOneWindow()
 {
     Harness h;
     h.window.show();
-    QVERIFY(!h.about.window());
-    h.window.abt_Click();
-    frmAbout *first = h.about.window();
+    QVERIFY(!aboutWindow());
+    choose(h.window, "abt");
+    frmAbout *first = aboutWindow();
     QVERIFY(first && first->isVisible());
-    h.window.abt_Click();
-    QCOMPARE(h.about.window(), first);
+    choose(h.window, "abt");
+    QCOMPARE(aboutWindow(), first);
     QCOMPARE(visibleAboutWindows(), 1);
     // The main window stays usable meanwhile.
     QVERIFY(h.window.isEnabled());
@@ -74,15 +74,15 @@ void AboutWindowTest::okClosesAndAboutShowsItAgain()
 {
     Harness h;
     h.window.show();
-    h.window.hsGold->setValue(77);
-    h.window.abt_Click();
-    QTest::mouseClick(h.about.window()->Command1, Qt::LeftButton);
+    hsGold(h.window)->setValue(77);
+    choose(h.window, "abt");
+    QTest::mouseClick(aboutWindow()->Command1, Qt::LeftButton);
     QCOMPARE(visibleAboutWindows(), 0);
-    h.window.abt_Click();
+    choose(h.window, "abt");
     QCOMPARE(visibleAboutWindows(), 1);
     // Nothing in the About window touched the money controls.
-    QCOMPARE(h.window.hsGold->value(), 77);
-    QCOMPARE(h.window.txtGold->text(), QStringLiteral("77"));
+    QCOMPARE(hsGold(h.window)->value(), 77);
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("77"));
 }
 
 void AboutWindowTest::returnAndEscapeClose_data()
@@ -97,9 +97,9 @@ void AboutWindowTest::returnAndEscapeClose()
     QFETCH(int, key);
     AboutInstance about;
     about.show();
-    QVERIFY(QTest::qWaitForWindowActive(about.window()));
+    QVERIFY(QTest::qWaitForWindowActive(aboutWindow()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QVERIFY(!about.window()->isVisible());
+    QVERIFY(!aboutWindow()->isVisible());
 }
 
 void AboutWindowTest::outlivesTheMainWindow()
@@ -107,14 +107,14 @@ void AboutWindowTest::outlivesTheMainWindow()
     // The program's event loop ends when its last window closes; run a real one to see when.
     Harness h;
     h.window.show();
-    h.window.abt_Click();
+    choose(h.window, "abt");
     bool runningAfterMainClosed = false;
     bool timedOut = false;
     QTimer::singleShot(0, &h.window, [&] {
         h.window.close();
         QTimer::singleShot(50, &h.window, [&] {
-            runningAfterMainClosed = h.about.window()->isVisible();
-            h.about.window()->Command1_Click();
+            runningAfterMainClosed = aboutWindow()->isVisible();
+            aboutWindow()->Command1_Click();
         });
     });
     QTimer::singleShot(5000, qApp, [&] {

@@ -67,8 +67,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, offset);
         Harness harness;
-        harness.window.txtGold->setText(text);
-        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(harness.window.txtGold);
+        txtGold(harness.window)->setText(text);
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(txtGold(harness.window));
         QCOMPARE(box->role(), QAccessible::EditableText);
         QCOMPARE(box->text(QAccessible::Value), text);
         int start = -2;
@@ -82,23 +82,23 @@ private slots:
     void toolEditsKeepTheTypingRules()
     {
         Harness harness;
-        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(harness.window.txtGold);
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(txtGold(harness.window));
         box->editableTextInterface()->insertText(0, QStringLiteral("42"));
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("42"));
-        QCOMPARE(harness.window.hsGold->value(), 42);
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("42"));
+        QCOMPARE(hsGold(harness.window)->value(), 42);
         box->editableTextInterface()->insertText(5, QStringLiteral("1")); // past the end
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("42"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("42"));
         box->editableTextInterface()->replaceText(0, 2, QStringLiteral("12345"));
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1234"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("1234"));
         box->editableTextInterface()->deleteText(0, 1);
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("234"));
-        QCOMPARE(harness.window.hsGold->value(), 234);
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("234"));
+        QCOMPARE(hsGold(harness.window)->value(), 234);
         // Half of a wide character is never left behind.
         box->editableTextInterface()->replaceText(0, 3, QStringLiteral("1"));
         box->editableTextInterface()->insertText(1, QStringLiteral("\U0001D4B62"));
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1\U0001D4B62"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("1\U0001D4B62"));
         box->editableTextInterface()->deleteText(1, 2);
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("1\U0001D4B62"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("1\U0001D4B62"));
     }
 
     // Whatever a tool asks about the text around an offset, it gets an answer at once, and one
@@ -279,10 +279,10 @@ private slots:
         constexpr int Most = std::numeric_limits<int>::max();
         constexpr int Least = std::numeric_limits<int>::min();
         Harness harness;
-        harness.window.txtGold->setText(QStringLiteral("42"));
+        txtGold(harness.window)->setText(QStringLiteral("42"));
         harness.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
-        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(harness.window.txtGold);
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(txtGold(harness.window));
         QAccessibleTextInterface *text = box->textInterface();
         QAccessibleEditableTextInterface *edits = box->editableTextInterface();
 
@@ -305,11 +305,11 @@ private slots:
         QCOMPARE(QList<int>({start, end}), QList<int>({-1, -1}));
 
         text->setSelection(0, Least, 2);
-        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        QCOMPARE(txtGold(harness.window)->selectedText(), QStringLiteral("42"));
         text->setSelection(0, 1, Most);
-        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("2"));
+        QCOMPARE(txtGold(harness.window)->selectedText(), QStringLiteral("2"));
         text->setSelection(0, Most, Least);
-        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        QCOMPARE(txtGold(harness.window)->selectedText(), QStringLiteral("42"));
         text->scrollToSubstring(Least, Most);
         text->setCursorPosition(Least);
         text->setCursorPosition(Most);
@@ -322,8 +322,8 @@ private slots:
         edits->replaceText(Least, Most, QStringLiteral("7"));
         edits->replaceText(Most, Least, QStringLiteral("7"));
         edits->replaceText(1, Most, QStringLiteral("7"));
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("42"));
-        QCOMPARE(harness.window.hsGold->value(), 42);
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("42"));
+        QCOMPARE(hsGold(harness.window)->value(), 42);
     }
 
     // "mnemonic;keys from the menu bar;shortcut", the form screen readers read.
@@ -342,7 +342,7 @@ private slots:
         QFETCH(QString, keys);
         Harness harness;
         QAccessibleInterface *item =
-            QAccessible::queryAccessibleInterface(harness.window.file)->child(index);
+            QAccessible::queryAccessibleInterface(fileMenu(harness.window))->child(index);
         QCOMPARE(item->role(), QAccessible::MenuItem);
         QTEST(item->text(QAccessible::Name), "name");
         QAccessibleActionInterface *actions = item->actionInterface();
@@ -358,48 +358,48 @@ private slots:
     void f10GivesTheMenuBarTheKeyboard()
     {
         Harness harness;
-        harness.window.txtGold->setText(QStringLiteral("55"));
+        txtGold(harness.window)->setText(QStringLiteral("55"));
         harness.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&harness.window));
         QWindow *keys = harness.window.windowHandle();
         QMenuBar *bar = harness.window.menuBar();
-        QMenu *file = harness.window.file;
+        QMenu *file = fileMenu(harness.window);
 
         QTest::keyClick(keys, Qt::Key_F10);
         QTRY_VERIFY(file->isVisible());
-        QCOMPARE(file->activeAction(), harness.window.open);
+        QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
         QTest::keyClick(keys, Qt::Key_Down);
-        QCOMPARE(file->activeAction(), harness.window.Save);
+        QCOMPARE(file->activeAction(), menuItem(harness.window, "Save"));
         QTest::keyClick(keys, Qt::Key_Escape);
         QTRY_VERIFY(!file->isVisible());
         QCOMPARE(bar->activeAction(), file->menuAction());
         QVERIFY(bar->hasFocus());
         QTest::keyClick(keys, Qt::Key_Escape);
-        QTRY_VERIFY(harness.window.txtGold->hasFocus());
+        QTRY_VERIFY(txtGold(harness.window)->hasFocus());
         QCOMPARE(bar->activeAction(), nullptr);
 
         QTest::keyClick(keys, Qt::Key_F10);
         QTRY_VERIFY(file->isVisible());
-        QCOMPARE(file->activeAction(), harness.window.open);
+        QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
         QTest::keyClick(keys, Qt::Key_Right);
         QTRY_VERIFY(!file->isVisible());
-        QCOMPARE(bar->activeAction(), harness.window.abt);
+        QCOMPARE(bar->activeAction(), menuItem(harness.window, "abt"));
         QVERIFY(bar->hasFocus());
         QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("55"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("55"));
         QTest::keyClick(keys, Qt::Key_Left);
         QTRY_VERIFY(file->isVisible());
         QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("55"));
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("55"));
         QTest::keyClick(keys, Qt::Key_Right);
         QTRY_VERIFY(!file->isVisible());
         QTest::keyClick(keys, Qt::Key_Escape);
-        QTRY_VERIFY(harness.window.txtGold->hasFocus());
+        QTRY_VERIFY(txtGold(harness.window)->hasFocus());
         QCOMPARE(bar->activeAction(), nullptr);
 
         QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(harness.window.txtGold->text(), QStringLiteral("557"));
-        QCOMPARE(harness.window.hsGold->value(), 557);
+        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("557"));
+        QCOMPARE(hsGold(harness.window)->value(), 557);
     }
 
     // Qt announces a focus once the focus event has been handled; the box selects its text on
@@ -408,18 +408,18 @@ private slots:
     void selectionFollowsTheAnnouncedFocus()
     {
         Harness harness;
-        harness.window.txtGold->setText(QStringLiteral("42"));
+        txtGold(harness.window)->setText(QStringLiteral("42"));
         harness.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&harness.window));
-        harness.window.hsGold->setFocus();
-        QTest::keyClick(harness.window.hsGold, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(harness.window.txtGold->hasFocus());
-        QCOMPARE(harness.window.txtGold->selectedText(), QString());
-        QTRY_COMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        hsGold(harness.window)->setFocus();
+        QTest::keyClick(hsGold(harness.window), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(txtGold(harness.window)->hasFocus());
+        QCOMPARE(txtGold(harness.window)->selectedText(), QString());
+        QTRY_COMPARE(txtGold(harness.window)->selectedText(), QStringLiteral("42"));
 
         harness.window.menuBar()->setFocus(Qt::MenuBarFocusReason);
-        QVERIFY(!harness.window.txtGold->hasFocus());
-        QCOMPARE(harness.window.txtGold->selectedText(), QStringLiteral("42"));
+        QVERIFY(!txtGold(harness.window)->hasFocus());
+        QCOMPARE(txtGold(harness.window)->selectedText(), QStringLiteral("42"));
     }
 };
 

@@ -41,13 +41,13 @@ struct Harness : FaultySystem, WindowWithStandIns {
     void open()
     {
         files.answers << QString::fromStdString(path);
-        window.open_Click();
+        choose(window, "open");
     }
 
     void save(const QString &text)
     {
-        window.txtGold->setText(text);
-        window.Save_Click();
+        txtGold(window)->setText(text);
+        choose(window, "Save");
     }
 
     std::vector<std::uint8_t> withMoney(int value) const
@@ -105,7 +105,7 @@ void FaultInjectionTest::open()
 {
     QFETCH(FileFault, row);
     Harness h;
-    h.window.hsGold->setValue(800);
+    hsGold(h.window)->setValue(800);
 
     h.system.arm(row.call, row.fault);
     h.open();
@@ -126,16 +126,16 @@ void FaultInjectionTest::open()
                  qPrintable(h.messages.shown.front()));
     }
     // Read or not, the bar shows the amount last read.
-    QCOMPARE(h.window.hsGold->value(), 500);
-    QCOMPARE(h.window.txtGold->text(), QStringLiteral("500"));
+    QCOMPARE(hsGold(h.window)->value(), 500);
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("500"));
     QCOMPARE(readFile(h.path), h.original);
 
     // The program goes on: nothing was left open, and the next Open works.
     h.messages.shown.clear();
-    h.window.hsGold->setValue(800);
+    hsGold(h.window)->setValue(800);
     h.open();
     QCOMPARE(h.messages.shown, QStringList());
-    QCOMPARE(h.window.hsGold->value(), 500);
+    QCOMPARE(hsGold(h.window)->value(), 500);
 }
 
 void FaultInjectionTest::save()
@@ -169,24 +169,24 @@ void FaultInjectionTest::saveGoesToAFileThatCouldNotBeRead()
     writeFile(a, saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));
     writeFile(b, saveStateBytes(SaveStateSize, {0xAE, 0x08, 0, 0}));
     h.files.answers << QString::fromStdString(a);
-    h.window.open_Click();
-    QCOMPARE(h.window.txtGold->text(), u"1111"_s);
-    h.window.txtGold->setText(u"3333"_s);
+    choose(h.window, "open");
+    QCOMPARE(txtGold(h.window)->text(), u"1111"_s);
+    txtGold(h.window)->setText(u"3333"_s);
 
     h.system.arm(4, errors::IoError); // Open's read
     h.files.answers << QString::fromStdString(b);
-    h.window.open_Click();
+    choose(h.window, "open");
     QCOMPARE(h.system.log()[3], "read");
     QCOMPARE(h.messages.shown,
              QStringList{u"The save state "_s + quotedName(b) + u" could not be read: "_s +
                          QString::fromUtf16(errors::IoErrorWords) +
                          u". The amount shown went back to 1111, the amount last read. Save still "
                          u"tries to write the amount in the box into the file at this name."_s});
-    QCOMPARE(h.window.txtGold->text(), u"1111"_s);
+    QCOMPARE(txtGold(h.window)->text(), u"1111"_s);
 
     h.system.disarm();
     h.messages.shown.clear();
-    h.window.Save_Click();
+    choose(h.window, "Save");
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(readFile(b), saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));
     QCOMPARE(readFile(a), saveStateBytes(SaveStateSize, {0x57, 0x04, 0, 0}));

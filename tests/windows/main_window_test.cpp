@@ -64,12 +64,12 @@ struct Harness : WindowWithStandIns {
     void open(const QString &path)
     {
         files.answers << path;
-        run(window.open);
+        run(menuItem(window, "open"));
     }
-    void save() { run(window.Save); }
+    void save() { run(menuItem(window, "Save")); }
 
-    int value() const { return window.hsGold->value(); }
-    QString text() const { return window.txtGold->text(); }
+    int value() const { return hsGold(window)->value(); }
+    QString text() const { return txtGold(window)->text(); }
 };
 
 QString menuText(const QAction *action) { return action->text().remove(QLatin1Char('&')); }
@@ -124,26 +124,26 @@ void MainWindowTest::startState()
     frmMAin &w = h.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Purlex"));
     QCOMPARE(w.centralWidget()->size(), QSize(251, 217));
-    QCOMPARE(w.hsGold->value(), 0);
-    QCOMPARE(w.hsGold->minimum(), 0);
-    QCOMPARE(w.hsGold->maximum(), 9999);
-    QCOMPARE(w.hsGold->singleStep(), 1);
-    QCOMPARE(w.hsGold->pageStep(), 10);
-    QCOMPARE(w.dlgMain.fileName(), QString());
-    QCOMPARE(w.Label1->text(), QStringLiteral("Money:"));
-    QCOMPARE(w.Label1->geometry(), QRect(104, 16, 41, 17));
-    QCOMPARE(w.txtGold->geometry(), QRect(96, 32, 57, 19));
-    QCOMPARE(w.hsGold->geometry(), QRect(40, 80, 169, 17));
-    QCOMPARE(w.txtGold->palette().color(QPalette::Base), QColor(128, 128, 255));
-    QCOMPARE(w.txtGold->palette().color(QPalette::Text), QColor(255, 255, 0));
-    QCOMPARE(w.Label1->palette().color(QPalette::Window), QColor(128, 128, 255));
-    QCOMPARE(w.Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    QCOMPARE(w.Label1->buddy(), w.txtGold);
-    QCOMPARE(w.txtGold->accessibleName(), QStringLiteral("Money"));
-    QCOMPARE(w.hsGold->accessibleName(), QStringLiteral("Money"));
-    QVERIFY(w.hsGold->accessibleDescription().contains(QLatin1String(" 1,")));
-    QVERIFY(w.hsGold->accessibleDescription().contains(QLatin1String(" 10.")));
-    const QWidget *picture = w.Label1->parentWidget();
+    QCOMPARE(hsGold(w)->value(), 0);
+    QCOMPARE(hsGold(w)->minimum(), 0);
+    QCOMPARE(hsGold(w)->maximum(), 9999);
+    QCOMPARE(hsGold(w)->singleStep(), 1);
+    QCOMPARE(hsGold(w)->pageStep(), 10);
+    QCOMPARE(h.chosenFile(), QString());
+    QCOMPARE(Label1(w)->text(), QStringLiteral("Money:"));
+    QCOMPARE(Label1(w)->geometry(), QRect(104, 16, 41, 17));
+    QCOMPARE(txtGold(w)->geometry(), QRect(96, 32, 57, 19));
+    QCOMPARE(hsGold(w)->geometry(), QRect(40, 80, 169, 17));
+    QCOMPARE(txtGold(w)->palette().color(QPalette::Base), QColor(128, 128, 255));
+    QCOMPARE(txtGold(w)->palette().color(QPalette::Text), QColor(255, 255, 0));
+    QCOMPARE(Label1(w)->palette().color(QPalette::Window), QColor(128, 128, 255));
+    QCOMPARE(Label1(w)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(Label1(w)->buddy(), txtGold(w));
+    QCOMPARE(txtGold(w)->accessibleName(), QStringLiteral("Money"));
+    QCOMPARE(hsGold(w)->accessibleName(), QStringLiteral("Money"));
+    QVERIFY(hsGold(w)->accessibleDescription().contains(QLatin1String(" 1,")));
+    QVERIFY(hsGold(w)->accessibleDescription().contains(QLatin1String(" 10.")));
+    const QWidget *picture = Label1(w)->parentWidget();
     QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture))->role(),
              QAccessible::Graphic);
     QVERIFY(!picture->accessibleName().isEmpty());
@@ -152,11 +152,11 @@ void MainWindowTest::startState()
     // Focus starts in the text box, Tab moves to the scroll bar, and the label is never visited.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(QApplication::focusWidget(), w.txtGold);
+    QCOMPARE(QApplication::focusWidget(), txtGold(w));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.hsGold);
-    QCOMPARE(w.Label1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(w.txtGold->text(), QString()); // nothing shows 0 until the value changes
+    QCOMPARE(QApplication::focusWidget(), hsGold(w));
+    QCOMPARE(Label1(w)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(txtGold(w)->text(), QString()); // nothing shows 0 until the value changes
 
     // Outside Wayland the window keeps its size and offers no maximize.
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -169,25 +169,25 @@ void MainWindowTest::menuAndWiring()
     frmMAin &w = h.window;
     const QList<QAction *> bar = w.menuBar()->actions();
     QCOMPARE(bar.size(), 2);
-    QCOMPARE(bar[0]->menu(), w.file);
+    QCOMPARE(bar[0]->menu(), fileMenu(w));
     QCOMPARE(menuText(bar[0]), QStringLiteral("File"));
-    QCOMPARE(bar[1], w.abt);
-    QCOMPARE(menuText(w.abt), QStringLiteral("About"));
-    QVERIFY(!w.abt->menu());
+    QCOMPARE(bar[1], menuItem(w, "abt"));
+    QCOMPARE(menuText(menuItem(w, "abt")), QStringLiteral("About"));
+    QVERIFY(!menuItem(w, "abt")->menu());
 
-    const QList<QAction *> items = w.file->actions();
-    QCOMPARE(items, (QList<QAction *>{w.open, w.Save, w.li, w.exit}));
-    QCOMPARE(menuText(w.open), QStringLiteral("Open"));
-    QCOMPARE(menuText(w.Save), QStringLiteral("Save"));
-    QVERIFY(w.li->isSeparator());
-    QCOMPARE(menuText(w.exit), QStringLiteral("Exit"));
-    QCOMPARE(w.open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(w.Save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QVERIFY(w.exit->shortcut().isEmpty());
+    const QList<QAction *> items = fileMenu(w)->actions();
+    QCOMPARE(items, (QList<QAction *>{menuItem(w, "open"), menuItem(w, "Save"), menuItem(w, "li"), menuItem(w, "exit")}));
+    QCOMPARE(menuText(menuItem(w, "open")), QStringLiteral("Open"));
+    QCOMPARE(menuText(menuItem(w, "Save")), QStringLiteral("Save"));
+    QVERIFY(menuItem(w, "li")->isSeparator());
+    QCOMPARE(menuText(menuItem(w, "exit")), QStringLiteral("Exit"));
+    QCOMPARE(menuItem(w, "open")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(menuItem(w, "Save")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QVERIFY(menuItem(w, "exit")->shortcut().isEmpty());
 
     // The command runs after the triggering event has returned, and each handler is connected
     // once: one trigger, one dialog.
-    w.open->trigger();
+    menuItem(w, "open")->trigger();
     QCOMPARE(h.files.asked, 0);
     QTRY_COMPARE(h.files.asked, 1);
     QCoreApplication::processEvents();
@@ -232,8 +232,10 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     QFETCH(int, row);
     const TypingCase &edit = TypingCases[row];
     Harness h;
-    QLineEdit *box = h.window.txtGold;
-    h.window.hsGold->setValue(edit.start);
+    QLineEdit *box = txtGold(h.window);
+    const QString path = h.saveState("game.zst", {std::uint8_t(edit.start & 0xFF),
+                                                  std::uint8_t(edit.start >> 8), 0, 0});
+    h.open(path);
     if (edit.replace) {
         box->selectAll();
         if (*edit.replace)
@@ -260,9 +262,8 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
     QVERIFY(h.messages.shown.isEmpty());
 
     // What Save writes is what the box shows, or nothing at all with a word why.
-    const QString path = h.saveState("game.zst", {0xAA, 0xBB, 0, 0});
-    h.window.dlgMain.setLocalPath(path.toStdString());
-    h.window.Save_Click();
+    writeFile(path.toStdString(), saveStateBytes(SaveStateSize, {0xAA, 0xBB, 0, 0}));
+    h.save();
     const auto bytes = readFile(path.toStdString());
     if (edit.saved < 0) {
         QCOMPARE(h.messages.shown.size(), 1);
@@ -272,7 +273,7 @@ void MainWindowTest::typingAndDraggingFollowEachOther()
         QCOMPARE(bytes[FieldOffset] | bytes[FieldOffset + 1] << 8, edit.saved);
     }
 
-    h.window.hsGold->setValue(250); // a drag
+    hsGold(h.window)->setValue(250); // a drag
     QCOMPARE(h.text(), QStringLiteral("250"));
 }
 
@@ -281,7 +282,7 @@ void MainWindowTest::typingKeepsTheUndoHistory()
     // Each key changes the value, and the text already shows it: rewriting it anyway would
     // throw away what Undo takes back.
     Harness h;
-    QLineEdit *box = h.window.txtGold;
+    QLineEdit *box = txtGold(h.window);
     QTest::keyClicks(box, QStringLiteral("17"));
     QCOMPARE(h.value(), 17);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
@@ -311,10 +312,10 @@ void MainWindowTest::aDragCountsTheCaretInCharacters()
     // Mathematical letters, two UTF-16 units each: the caret between them is one character
     // from the end, and stays one character from the end of the amount a drag writes.
     Harness h;
-    QLineEdit *box = h.window.txtGold;
+    QLineEdit *box = txtGold(h.window);
     box->insert(QStringLiteral("\U0001D4B6\U0001D4B7"));
     QTest::keyClick(box, Qt::Key_Left);
-    h.window.hsGold->setValue(250);
+    hsGold(h.window)->setValue(250);
     QCOMPARE(h.text(), QStringLiteral("250"));
     QCOMPARE(box->cursorPosition(), 2);
 }
@@ -323,7 +324,7 @@ void MainWindowTest::theBarReadsTheBoxAsSaveDoes()
 {
     // Arabic-Indic 1.5 names 2; the value changes, so the box then shows it in plain digits.
     Harness h;
-    h.window.txtGold->insert(QStringLiteral("\u0661\u066B\u0665"));
+    txtGold(h.window)->insert(QStringLiteral("\u0661\u066B\u0665"));
     QCOMPARE(h.value(), 2);
     QCOMPARE(h.text(), QStringLiteral("2"));
 }
@@ -353,12 +354,12 @@ void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites()
     Harness h;
     const QString path = h.saveState("game.zst", {0, 0, 0, 0});
     h.open(path);
-    QLineEdit *box = h.window.txtGold;
+    QLineEdit *box = txtGold(h.window);
     QList<QImage> drawn;
     const QStringList texts = QStringList{text} + lookalikes.split(u'|');
     for (const QString &shown : texts) {
         // The value is held first, so that the text is left as it is put in.
-        h.window.hsGold->setValue(written);
+        hsGold(h.window)->setValue(written);
         box->setText(shown);
         box->setCursorPosition(0);
         QCOMPARE(box->text(), shown);
@@ -408,7 +409,7 @@ void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder()
     QFETCH(QString, text);
     QFETCH(bool, inOrder);
     Harness h;
-    QLineEdit *box = h.window.txtGold;
+    QLineEdit *box = txtGold(h.window);
 
     // What the box draws: the text as an input method's unfinished text, laid out with the box's
     // own text, each character on a background of its own colour, read from left to right.
@@ -452,7 +453,7 @@ void MainWindowTest::scrollBarKeys()
     Harness h;
     h.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&h.window));
-    h.window.hsGold->setFocus();
+    hsGold(h.window)->setFocus();
 
     const struct {
         Qt::Key key;
@@ -462,7 +463,7 @@ void MainWindowTest::scrollBarKeys()
         {Qt::Key_Left, 0},  {Qt::Key_Left, 0},      {Qt::Key_End, 9999},
     };
     for (const auto &press : presses) {
-        QTest::keyClick(h.window.hsGold, press.key);
+        QTest::keyClick(hsGold(h.window), press.key);
         QCOMPARE(h.value(), press.value);
         QCOMPARE(h.text(), QString::number(press.value));
     }
@@ -473,7 +474,7 @@ void MainWindowTest::shortcutsWorkWithTheMenuClosed()
     Harness h;
     h.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&h.window));
-    QVERIFY(!h.window.file->isVisible());
+    QVERIFY(!fileMenu(h.window)->isVisible());
 
     QTest::keyClick(&h.window, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(h.files.asked, 1);
@@ -487,14 +488,14 @@ void MainWindowTest::cancelChangesNothing()
     Harness h;
     const QString path = h.saveState("game.zst", {0xF4, 0x01, 0, 0});
     h.open(path);
-    h.window.hsGold->setValue(800);
+    hsGold(h.window)->setValue(800);
 
     h.files.answers << std::nullopt;
-    h.run(h.window.open);
+    h.run(menuItem(h.window, "open"));
     QCOMPARE(h.files.asked, 2);
     QCOMPARE(h.value(), 800);
     QCOMPARE(h.text(), QStringLiteral("800"));
-    QCOMPARE(h.window.dlgMain.fileName(), path);
+    QCOMPARE(h.chosenFile(), path);
     QCOMPARE(h.files.lastStart, path); // the dialog opened where the last choice was
     QVERIFY(h.messages.shown.isEmpty());
 }
@@ -550,7 +551,7 @@ void MainWindowTest::open()
 
     Harness h;
     h.open(h.saveState("first.zst", {0xF4, 0x01, 0, 0}));
-    h.window.hsGold->setValue(800);
+    hsGold(h.window)->setValue(800);
     QCOMPARE(h.text(), QStringLiteral("800"));
 
     auto path = h.folder.file("game.zst");
@@ -615,9 +616,9 @@ void MainWindowTest::openShowsTheAmountItReadEvenWhereTheBarHeldIt()
         {"an amount outside the range", u"-5"_s, path},
     };
     for (const auto &edit : edits) {
-        QTest::keyClick(h.window.txtGold, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(h.window.txtGold, Qt::Key_Delete);
-        h.window.txtGold->insert(edit.typed); // pasted
+        QTest::keyClick(txtGold(h.window), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(txtGold(h.window), Qt::Key_Delete);
+        txtGold(h.window)->insert(edit.typed); // pasted
         QCOMPARE(h.text(), edit.typed);
         QCOMPARE(h.value(), 1234);
         h.open(edit.opened);
@@ -637,8 +638,8 @@ void MainWindowTest::aRefusedOpenGoesBackToTheLastAmountShownNotToOneOutOfRange(
     h.open(h.saveState("a.zst", {0xD2, 0x04, 0, 0}));
     h.open(h.saveState("big.zst", {0x0F, 0x27, 0x01, 0}));
     QCOMPARE(h.text(), u"1234"_s);
-    h.window.txtGold->selectAll();
-    QTest::keyClicks(h.window.txtGold, u"7a"_s);
+    txtGold(h.window)->selectAll();
+    QTest::keyClicks(txtGold(h.window), u"7a"_s);
     QCOMPARE(h.value(), 7);
     const QString shortFile = h.saveState("short.zst", {0x11, 0x22, 0x33}, FieldOffset + 3);
     h.messages.shown.clear();
@@ -740,8 +741,8 @@ void MainWindowTest::save()
     const auto original = readFile(path.toStdString());
     h.open(path);
     h.messages.shown.clear();
-    h.window.txtGold->selectAll();
-    h.window.txtGold->insert(text); // as a paste does
+    txtGold(h.window)->selectAll();
+    txtGold(h.window)->insert(text); // as a paste does
 
     h.save();
 
@@ -759,8 +760,8 @@ void MainWindowTest::saveBeforeAnyOpenTouchesNothing()
     Harness h;
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(h.folder.path().string()));
-    h.window.txtGold->setText(QStringLiteral("1234"));
-    h.window.Save_Click();
+    txtGold(h.window)->setText(QStringLiteral("1234"));
+    choose(h.window, "Save");
     QDir::setCurrent(before);
 
     QCOMPARE(h.messages.shown.size(), 1);
@@ -774,7 +775,7 @@ void MainWindowTest::saveGoesToTheLastChosenFileEvenAfterAFailedLoad()
     const QString path = h.saveState("big.zst", {0x0F, 0x27, 0x01, 0x00});
     h.open(path);
     QCOMPARE(h.value(), 0);
-    h.window.txtGold->setText(QStringLiteral("42"));
+    txtGold(h.window)->setText(QStringLiteral("42"));
     h.save();
     const auto bytes = readFile(path.toStdString());
     QCOMPARE(bytes[FieldOffset], std::uint8_t(42));
@@ -812,8 +813,8 @@ void MainWindowTest::saveAfterTheFileChanged()
     else if (change != "delete")
         makeInPlace(change.toStdString(), file);
 
-    h.window.txtGold->setText(QStringLiteral("1234"));
-    h.window.Save_Click();
+    txtGold(h.window)->setText(QStringLiteral("1234"));
+    choose(h.window, "Save");
     QCOMPARE(h.messages.shown.size(), 1);
     QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
     if (change == "delete")
@@ -849,10 +850,10 @@ void MainWindowTest::dropOpensOneLocalFile()
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(path)}));
     QTRY_COMPARE(h.value(), 1000);
     QCOMPARE(h.text(), QStringLiteral("1000"));
-    QCOMPARE(QDir::fromNativeSeparators(h.window.dlgMain.fileName()), QDir::fromNativeSeparators(path));
+    QCOMPARE(QDir::fromNativeSeparators(h.chosenFile()), QDir::fromNativeSeparators(path));
 
-    h.window.txtGold->setText(QStringLiteral("1234"));
-    h.window.Save_Click();
+    txtGold(h.window)->setText(QStringLiteral("1234"));
+    choose(h.window, "Save");
     QCOMPARE(readFile(path.toStdString())[FieldOffset], std::uint8_t(0xD2));
 
     // The program the drag came from waits for the drop to return: the message comes after.
@@ -877,7 +878,7 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     const QString wentBackTo1111 = u"The amount shown went back to 1111, the amount last read."_s;
 
     // Nothing read yet: typed 3333 goes back to the 0 the program starts with.
-    QTest::keyClicks(h.window.txtGold, u"3333"_s);
+    QTest::keyClicks(txtGold(h.window), u"3333"_s);
     dropped(b);
     QCOMPARE(h.text(), u"0"_s);
     QVERIFY2(h.messages.shown.front().contains(
@@ -886,8 +887,8 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
 
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(a)}));
     QTRY_COMPARE(h.text(), u"1111"_s);
-    h.window.txtGold->selectAll();
-    QTest::keyClicks(h.window.txtGold, u"3333"_s);
+    txtGold(h.window)->selectAll();
+    QTest::keyClicks(txtGold(h.window), u"3333"_s);
     dropped(b);
     QCOMPARE(h.text(), u"1111"_s);
     QVERIFY2(h.messages.shown.front().contains(wentBackTo1111),
@@ -895,9 +896,9 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
 
     // A text that names no amount leaves the bar at 1111; the box goes back all the same, and
     // Save would write 1111, not the 1 of "1a".
-    h.window.txtGold->selectAll();
-    h.window.txtGold->insert(u"1a"_s); // pasted
-    QCOMPARE(h.window.hsGold->value(), 1111);
+    txtGold(h.window)->selectAll();
+    txtGold(h.window)->insert(u"1a"_s); // pasted
+    QCOMPARE(hsGold(h.window)->value(), 1111);
     dropped(b);
     QCOMPARE(h.text(), u"1111"_s);
     QVERIFY2(h.messages.shown.front().contains(wentBackTo1111),
@@ -913,7 +914,7 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
     // A link to nothing, dropped as any file is.
     const std::string d = h.folder.file("d.zst");
     std::filesystem::create_symlink(h.folder.file("nowhere.zst"), d);
-    h.window.hsGold->setValue(3333); // a drag
+    hsGold(h.window)->setValue(3333); // a drag
     dropped(QString::fromStdString(d));
     QCOMPARE(h.text(), u"1111"_s);
     QVERIFY2(h.messages.shown.front().contains(u"does not exist. "_s + wentBackTo1111),
@@ -921,7 +922,7 @@ void MainWindowTest::aRefusedDropSaysWhereTheAmountShownWentBack()
 #endif
 
     // An amount out of range leaves the amount shown, and says so.
-    h.window.hsGold->setValue(3333);
+    hsGold(h.window)->setValue(3333);
     dropped(c);
     QCOMPARE(h.text(), u"3333"_s);
     QVERIFY2(h.messages.shown.front().contains(u"The amount shown was not changed."_s),
@@ -1010,7 +1011,7 @@ void MainWindowTest::dropOfAnythingElseIsRefused()
     QTest::qWait(0);
     QCOMPARE(h.value(), 0);
     QCOMPARE(h.text(), QString());
-    QCOMPARE(h.window.dlgMain.fileName(), QString());
+    QCOMPARE(h.chosenFile(), QString());
     QVERIFY(h.messages.shown.isEmpty());
 }
 
@@ -1031,24 +1032,22 @@ void MainWindowTest::namesThatAreNotUtf8OpenTheFileChosen()
     // Chosen in the dialog, with only the raw one there.
     h.open(shown);
     QCOMPARE(h.value(), 1000);
-    QCOMPARE(h.window.dlgMain.localPath(), std::filesystem::path(raw.toStdString()));
 
     // Dropped, with both there: the URL keeps the bytes.
     writeFile(lookalike.toStdString(), saveStateBytes(SaveStateSize, {0xD0, 0x07, 0, 0}));
-    h.window.hsGold->setValue(5);
+    hsGold(h.window)->setValue(5);
     QVERIFY(drop(&h.window, {QUrl(QString::fromLatin1("file://" + folder.toPercentEncoding("/") + "/%FF%FE.zs1"))}));
     QTRY_COMPARE(h.value(), 1000);
-    h.window.txtGold->setText(QStringLiteral("1234"));
-    h.window.Save_Click();
+    txtGold(h.window)->setText(QStringLiteral("1234"));
+    choose(h.window, "Save");
     QCOMPARE(readFile(raw.toStdString())[FieldOffset], std::uint8_t(0xD2));
     QCOMPARE(readFile(lookalike.toStdString())[FieldOffset], std::uint8_t(0xD0));
 
     // Chosen in the dialog with both there: which one was meant cannot be told, so neither opens,
     // and Save still goes to the file chosen before, which shows with the same name.
-    h.window.hsGold->setValue(5);
+    hsGold(h.window)->setValue(5);
     h.open(shown);
     QCOMPARE(h.value(), 5);
-    QCOMPARE(h.window.dlgMain.localPath(), std::filesystem::path(raw.toStdString())); // the last file chosen stays
     const QString name = u"\u2068"_s + QString::fromStdString(h.folder.path().string()) +
                          u"/\uFFFD\uFFFD.zs1\u2069"_s;
     QCOMPARE(h.messages.shown,
@@ -1088,7 +1087,7 @@ void MainWindowTest::namesAreShownAsPlainText()
         boxFormat = box->textFormat();
         box->accept();
     });
-    window.open_Click();
+    choose(window, "open");
     watchdog.reset();
 
     QCOMPARE(boxFormat, Qt::PlainText);
@@ -1375,12 +1374,12 @@ void MainWindowTest::exitClosesEveryWindow()
 {
     Harness h;
     h.window.show();
-    h.window.abt_Click();
-    QVERIFY(h.about.window()->isVisible());
+    choose(h.window, "abt");
+    QVERIFY(aboutWindow()->isVisible());
 
-    h.window.exit_Click();
+    choose(h.window, "exit");
     QVERIFY(!h.window.isVisible());
-    QVERIFY(!h.about.window()->isVisible());
+    QVERIFY(!aboutWindow()->isVisible());
     QCOMPARE(h.files.asked, 0); // nothing asked
     QVERIFY(h.messages.shown.isEmpty());
 }

@@ -92,19 +92,19 @@ void NoSettingsTest::openCancelAndSaveWriteNothingOutside()
         dialog->selectFile(QString::fromStdString(path));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    window.open_Click();
+    choose(window, "open");
     QCOMPARE(startedIn, QDir::homePath());
-    QCOMPARE(window.txtGold->text(), QStringLiteral("1000"));
+    QCOMPARE(txtGold(window)->text(), QStringLiteral("1000"));
 
     whenTheDialogShows([&](QFileDialog *dialog) {
         startedIn = dialog->directory().absolutePath();
         dialog->reject();
     });
-    window.open_Click();
+    choose(window, "open");
     QCOMPARE(startedIn, QString::fromStdString(saves.path().string())); // the last file's folder
 
-    window.txtGold->setText(QStringLiteral("1234"));
-    window.Save_Click();
+    txtGold(window)->setText(QStringLiteral("1234"));
+    choose(window, "Save");
     QCOMPARE(program.messages.shown, QStringList());
     QCOMPARE(readFile(path)[purlex::MoneyFieldOffset], std::uint8_t(0xD2));
 
@@ -128,7 +128,7 @@ void NoSettingsTest::aFolderStoredByAnotherProgramIsNotWhereTheDialogStarts()
         shortcuts = dialog->sidebarUrls();
         dialog->reject();
     });
-    program.window.open_Click();
+    choose(program.window, "open");
     QCOMPARE(startedIn, QDir::homePath());
     QVERIFY(!shortcuts.contains(QUrl(QStringLiteral("file:///proc"))));
     QCOMPARE(readFile(stored.string()), before);
@@ -173,7 +173,7 @@ void NoSettingsTest::theDialogChangesNoFileAndReadsNone()
         QMetaObject::invokeMethod(dialog, "accept");
         dialog->reject();
     });
-    program.window.open_Click();
+    choose(program.window, "open");
     watchdog.reset();
     QDir::setCurrent(before);
 

@@ -141,11 +141,11 @@ void WindowsPathsTest::aNameInAnyScriptOpensThatFile()
     const std::wstring wide = name.toStdWString();
     h.files.answers << h.saveState(wide, 100);
 
-    h.window.open_Click();
+    choose(h.window, "open");
     QCOMPARE(h.messages.shown, QStringList());
-    QCOMPARE(h.window.txtGold->text(), QStringLiteral("100"));
-    h.window.txtGold->setText(QStringLiteral("200"));
-    h.window.Save_Click();
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("100"));
+    txtGold(h.window)->setText(QStringLiteral("200"));
+    choose(h.window, "Save");
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(h.moneyIn(wide), std::uint8_t(200));
     for (const wchar_t *decoy : {L"Dia.zs1", L"_.zs1", L"__.zs1", L"Spielstande.zs1"})
@@ -181,7 +181,7 @@ void WindowsPathsTest::whatWindowsRefusesIsTold()
         QVERIFY(other != INVALID_HANDLE_VALUE);
     }
     h.files.answers << chosen;
-    h.window.open_Click();
+    choose(h.window, "open");
     if (other != INVALID_HANDLE_VALUE)
         CloseHandle(other);
     QCOMPARE(h.messages.shown.size(), 1);
@@ -233,7 +233,7 @@ void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo()
     const std::vector<std::uint8_t> link = readFile(chosen);
     h.files.answers << QString::fromStdWString(chosen.wstring());
 
-    h.window.open_Click();
+    choose(h.window, "open");
     if (!message.isEmpty()) {
         message.replace(QStringLiteral("FOLDER"),
                         QString::fromStdWString(h.folder.path().wstring()));
@@ -242,9 +242,9 @@ void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo()
         return;
     }
     QCOMPARE(h.messages.shown, QStringList());
-    QCOMPARE(h.window.txtGold->text(), QStringLiteral("100"));
-    h.window.txtGold->setText(QStringLiteral("200"));
-    h.window.Save_Click();
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("100"));
+    txtGold(h.window)->setText(QStringLiteral("200"));
+    choose(h.window, "Save");
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(h.moneyIn(L"game.zs1"), std::uint8_t(200));
     QCOMPARE(readFile(chosen), link); // the shortcut itself is never written
@@ -265,9 +265,9 @@ void WindowsPathsTest::aDroppedShortcutOpensTheFileItLeadsTo()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&h.window, &drop);
-    QTRY_COMPARE(h.window.txtGold->text(), QStringLiteral("100"));
+    QTRY_COMPARE(txtGold(h.window)->text(), QStringLiteral("100"));
     QCOMPARE(h.messages.shown, QStringList());
-    QCOMPARE(h.window.dlgMain.fileName(), named(L"game.zs1"));
+    QCOMPARE(h.chosenFile(), named(L"game.zs1"));
 }
 
 void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever_data()
@@ -300,10 +300,10 @@ void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever()
     h.pathShortcut(L"path.lnk", target.replace(QStringLiteral("FOLDER"), folder).toStdString());
     h.files.answers << QString::fromStdWString((h.folder.path() / L"path.lnk").wstring());
 
-    h.window.open_Click();
+    choose(h.window, "open");
     if (message.isEmpty()) {
         QCOMPARE(h.messages.shown, QStringList());
-        QCOMPARE(h.window.txtGold->text(), QStringLiteral("100"));
+        QCOMPARE(txtGold(h.window)->text(), QStringLiteral("100"));
     } else {
         QCOMPARE(h.messages.shown, QStringList{message.replace(QStringLiteral("FOLDER"), folder)});
     }
