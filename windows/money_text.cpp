@@ -111,6 +111,35 @@ bool showsAsAnother(char32_t c)
     });
 }
 
+// Marks that are drawn (not the ignorable ones: the combining grapheme joiner, variation
+// selectors and the like).
+bool isDrawnMark(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) &&
+           !(c == 0x034F || c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F) ||
+             (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF));
+}
+
+// A mark on a blank, or on nothing at the start, is drawn on its own where the rules read a
+// blank or nothing: a long stroke before 5 shows -5 and Save writes 5; a dot below on a blank
+// between 1 and 5 shows 1.5 and Save writes 1.
+bool drawsAMarkAlone(const std::u32string &text)
+{
+    bool onNothing = true; // what the marks so far are drawn on
+    for (const char32_t c : text) {
+        if (isDrawnMark(c)) {
+            if (onNothing)
+                return true;
+        } else if (!(QChar::category(c) == QChar::Mark_NonSpacing ||
+                     QChar::category(c) == QChar::Mark_Enclosing)) {
+            onNothing = drawnAsBlank(c) || drawnAsNothing(c) ||
+                        QChar::category(c) == QChar::Other_Format;
+        }
+    }
+    return false;
+}
+
 // Whether the box draws `text` with its characters from left to right in the order they are
 // typed, as the rules read them: laid out as the line edit lays out its text, by Qt's own text
 // layout, which applies Unicode's bidirectional algorithm whole. The direction is found as the
@@ -277,7 +306,7 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
     const QString fitted = QString::fromStdU32String(kept);
     const auto names = purlex::readMoneyText(plain(fitted)).named;
     const bool rewritten = names && *names != held;
-    if (std::any_of(kept.begin(), kept.end(), showsAsAnother) ||
+    if (std::any_of(kept.begin(), kept.end(), showsAsAnother) || drawsAMarkAlone(kept) ||
         (!rewritten && !shownInOrder(kept, font))) {
         if (undoable)
             return Taken::Refused;

@@ -124,6 +124,16 @@ inline constexpr TypingCase TypingCases[] = {
      "1\uFE525"},
     {"fullwidth and mathematical digits are read as the digits they show", 0, "", -1, 0, "", 12,
      "12", 2, 12, "\uFF11\U0001D7D0"},
+    // A mark drawn on a blank or on nothing shows what the rules do not read.
+    {"a long stroke alone before 5, drawn as a minus, is refused", 0, "", -1, 0, "", 0, "", 0, 0,
+     "\u03365"},
+    {"a short stroke on a blank before 5 is refused", 0, "", -1, 0, "", 0, "", 0, 0,
+     " \u03355"},
+    {"a long stroke typed before a held 5 is refused", 5, nullptr, 0, 0, "\u0336", 5, "5", 0, 5},
+    {"a dot below on a blank between 1 and 5, drawn as 1.5, is refused", 0, "", -1, 0, "", 0, "",
+     0, 0, "1 \u03235"},
+    {"a long stroke through a held 5 is taken: it is drawn on the 5", 5, "", -1, 0, "", 5,
+     "5\u0336", 2, 5, "5\u0336"},
 };
 
 } // namespace purlex::testing
