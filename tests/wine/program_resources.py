@@ -73,7 +73,7 @@ for i in range(count):
 # Version information: the strings are UTF-16 in the block.
 version = found.get((RT_VERSION, 1), b'').decode('utf-16-le', errors='replace')
 for key, value in [('FileDescription', 'Purlex'), ('ProductName', 'Purlex'),
-                   ('ProductVersion', '1.2.0'), ('FileVersion', '1.2.0'),
+                   ('ProductVersion', '1.3.0'), ('FileVersion', '1.3.0'),
                    ('OriginalFilename', 'purlex.exe')]:
     check(f'version information {key}', f'{key}\0\0{value}\0' in version
           or f'{key}\0{value}\0' in version, True)
