@@ -137,6 +137,17 @@ std::string withoutSuffix(std::string name)
     return name;
 }
 
+// Whether a run stopped without a time: Google Benchmark 1.8 replaced Run::error_occurred (1.7, Debian
+// 12) with Run::skipped (1.9, Debian 13).
+template <typename BenchmarkRun>
+bool stopped(const BenchmarkRun &run)
+{
+    if constexpr (requires { run.skipped; })
+        return static_cast<bool>(run.skipped);
+    else
+        return run.error_occurred;
+}
+
 // Shows the usual table, and keeps each run's time to print the ratios after it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -146,7 +157,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto &run : runs)
-            if (!run.error_occurred)
+            if (!stopped(run))
                 times[withoutSuffix(run.benchmark_name())] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
