@@ -89,10 +89,13 @@ void PurlexRead(benchmark::State &state)
     for (auto _ : state) {
         auto field = SaveStateMoneyField::open(path, FileAccess::Read);
         const auto amount = field ? field->read() : Result<std::int32_t>(field.failure());
-        if (!amount)
+        if (!amount) {
             state.SkipWithError("read failed");
-        else
-            benchmark::DoNotOptimize(*amount);
+            continue;
+        }
+        // A copy, as Google Benchmark 1.8 deprecates keeping a const value.
+        std::int32_t value = *amount;
+        benchmark::DoNotOptimize(value);
     }
     label(state);
 }
