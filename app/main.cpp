@@ -10,7 +10,13 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The program reads no command line, and neither does Qt for it: given the arguments, Qt
+    // would take its own options from them (-reverse mirrors the window, -stylesheet reads a
+    // file, -platform, -style, -session). Only the program's name is passed on.
+    char name[] = "purlex";
+    char *arguments[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    int count = 1;
+    QApplication app(count, arguments);
     QApplication::setApplicationName(QStringLiteral("purlex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Purlex"));
     QApplication::setApplicationVersion(QStringLiteral(PURLEX_VERSION));
