@@ -54,10 +54,11 @@ SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
                    ? SaveAfterRefusal::Writes
                    : SaveAfterRefusal::WritesNothing;
     // A regular file was there, but the system would not open it (busy, out of descriptors, a
-    // lease), could not read it (a flaky disk), or another file took its place: Save opens the
-    // name again, and may well write into what it finds.
+    // lease), could not read it (a flaky disk, a read that came back short), or another file
+    // took its place: Save opens the name again, and may well write into what it finds.
     case FailureKind::CannotOpen:
     case FailureKind::IoFailed:
+    case FailureKind::ReadCameShort:
     case FailureKind::Replaced:
         return SaveAfterRefusal::Tries;
     // Save meets the same refusal: it needs the right to read, and every folder on the way.

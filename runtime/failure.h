@@ -26,6 +26,8 @@ enum class FailureKind {
     Replaced,           // the path led to another file by the time it was opened
     CannotOpen,         // any other reason the system gave; figure: SystemError
     TooShort,           // the file ends before the bytes asked for; figure: FileSize
+    ReadCameShort,      // a read ended early, without an error, in a file long enough for it;
+                        // nothing is changed; figure: FileSize
     IoFailed,           // read, write or flush failed, and nothing is changed; figure: SystemError
     NotVerified,        // the bytes read back after a write differed; the old ones are back
     NotUndone,          // a write failed and the old bytes could not be put back; figure: FailedUndo

@@ -111,6 +111,17 @@ bool sameBytes(std::span<const std::byte> a, std::span<const std::byte> b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+// Whether each byte is the old one or the new one at its place: what a write leaves that went
+// only partly through.
+bool torn(std::span<const std::byte> now, std::span<const std::byte> old,
+          std::span<const std::byte> wanted)
+{
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != old[i] && now[i] != wanted[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, FileAccess access,
@@ -212,7 +223,14 @@ std::optional<Failure> SaveStateFile::readFully(long long offset, std::span<std:
         return Failure(FailureKind::IoFailed, path_, SystemError{error});
     if (done < bytes.size()) {
         const auto now = size();
-        return now ? Failure(FailureKind::TooShort, path_, FileSize{*now}) : now.failure();
+        if (!now)
+            return now.failure();
+        // A file that holds the bytes, by its size, yet reads as if it ended before them: the
+        // read came back short (a failing disk or file system, a program that meddles with the
+        // calls), and the file is no shorter than it says.
+        if (*now >= offset + static_cast<long long>(bytes.size()))
+            return Failure(FailureKind::ReadCameShort, path_, FileSize{*now});
+        return Failure(FailureKind::TooShort, path_, FileSize{*now});
     }
     return std::nullopt;
 }
@@ -238,16 +256,25 @@ std::optional<SystemError> SaveStateFile::writeFully(long long offset,
     return std::nullopt;
 }
 
+std::optional<std::vector<std::byte>> SaveStateFile::readAgain(long long offset,
+                                                               std::size_t count)
+{
+    std::vector<std::byte> now(count);
+    std::size_t done = 0;
+    if (readAll(offset, now, done) != 0 || done < now.size())
+        return std::nullopt;
+    return now;
+}
+
 BytesHeld SaveStateFile::held(long long offset, std::span<const std::byte> old,
                               std::span<const std::byte> wanted)
 {
-    std::vector<std::byte> now(wanted.size());
-    std::size_t done = 0;
-    if (readAll(offset, now, done) != 0 || done < now.size())
+    const auto now = readAgain(offset, wanted.size());
+    if (!now)
         return BytesHeld::Unknown;
-    return sameBytes(now, wanted) ? BytesHeld::New
-           : sameBytes(now, old)  ? BytesHeld::Old
-                                  : BytesHeld::Neither;
+    return sameBytes(*now, wanted) ? BytesHeld::New
+           : sameBytes(*now, old)  ? BytesHeld::Old
+                                   : BytesHeld::Neither;
 }
 
 std::optional<Failure> SaveStateFile::takenFromItsName()
@@ -310,29 +337,38 @@ std::optional<Failure> SaveStateFile::write(long long offset, std::span<const st
                            SizeChange{*before, *after, held(offset, old, bytes)});
     }
     bool differs = false;
+    bool cameShort = false;
     if (!cause) {
         std::vector<std::byte> check(bytes.size());
         std::size_t done = 0;
         if (const int error = readAll(offset, check, done))
             cause = SystemError{error};
+        else if (done < check.size())
+            cameShort = true;
         else
-            differs = done < check.size() || !sameBytes(check, bytes);
+            differs = !sameBytes(check, bytes);
     }
-    if (!cause && !differs)
+    if (!cause && !differs && !cameShort)
         return takenFromItsName();
     // Bytes that are neither the old nor the new ones, read twice alike, were written by another
     // program: putting the old ones back would destroy its write, so they stay, and that is told.
-    if (!cause && held(offset, old, bytes) == BytesHeld::Neither)
-        return Failure(FailureKind::WrittenMeanwhile, path_);
-
-    if (writeFully(offset, old)) {
-        // Neither the new bytes nor the old ones are known to be on disk: what they are now
-        // is read again, so that the user hears what the file holds, not a guess. Read back
-        // as they were, the file is as it was, and the write's own failure is the one to tell.
-        const BytesHeld now = held(offset, old, bytes);
-        if (now != BytesHeld::Old)
-            return Failure(FailureKind::NotUndone, path_, FailedUndo{cause, now});
+    // Old and new bytes side by side are this write's own, torn: the system said it wrote bytes
+    // that it did not write. That write is undone like any other that failed.
+    if (differs) {
+        const auto now = readAgain(offset, bytes.size());
+        if (now && !sameBytes(*now, bytes) && !sameBytes(*now, old) && !torn(*now, old, bytes))
+            return Failure(FailureKind::WrittenMeanwhile, path_);
     }
+
+    // Whether the undo went through is read again, even where the system says it did: a system
+    // that said so of the write may say so of the undo. Neither the new bytes nor the old ones
+    // known to be there, the user hears what the file holds, not a guess. Read back as they were,
+    // the file is as it was, and the write's own failure is the one to tell.
+    (void)writeFully(offset, old);
+    if (const BytesHeld now = held(offset, old, bytes); now != BytesHeld::Old)
+        return Failure(FailureKind::NotUndone, path_, FailedUndo{cause, now});
+    if (cameShort)
+        return Failure(FailureKind::ReadCameShort, path_, FileSize{*before});
     return cause ? Failure(FailureKind::IoFailed, path_, *cause)
                  : Failure(FailureKind::NotVerified, path_);
 }

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace purlex {
 
@@ -48,6 +50,8 @@ private:
     std::optional<Failure> readFully(long long offset, std::span<std::byte> bytes);
     // Writes all of `bytes` and flushes them; the system's error when it cannot.
     std::optional<SystemError> writeFully(long long offset, std::span<const std::byte> bytes);
+    // The bytes at `offset`, read again; nothing when they cannot all be read.
+    std::optional<std::vector<std::byte>> readAgain(long long offset, std::size_t count);
     // What the bytes at `offset` hold, read again.
     BytesHeld held(long long offset, std::span<const std::byte> old,
                    std::span<const std::byte> wanted);

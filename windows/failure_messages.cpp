@@ -139,6 +139,10 @@ QString fileFailureOnOpen(const purlex::Failure &failure, const QString &name)
     case FailureKind::IoFailed:
         return FailureMessages::tr("The save state %1 could not be read: %2.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    case FailureKind::ReadCameShort:
+        return FailureMessages::tr("The save state %1 could not be read: the read came back "
+                                   "short, with no error, though the file has %2.")
+            .arg(name, bytes(failure.figure<purlex::FileSize>().bytes));
     // What Open never meets: it always has a name, and it writes nothing.
     case FailureKind::NoFileName:
     case FailureKind::Protected:
@@ -205,6 +209,10 @@ QString fileFailureOnSave(const purlex::Failure &failure, const QString &name)
     case FailureKind::IoFailed:
         return FailureMessages::tr("Nothing was saved to %1: %2. The file was left as it was.")
             .arg(name, systemCause(failure.figure<purlex::SystemError>()));
+    case FailureKind::ReadCameShort:
+        return FailureMessages::tr("Nothing was saved to %1: a read came back short, with no "
+                                   "error, though the file has %2. The file was left as it was.")
+            .arg(name, bytes(failure.figure<purlex::FileSize>().bytes));
     case FailureKind::NotVerified:
         return FailureMessages::tr("Nothing was saved to %1: the bytes read back after writing "
                                    "were not the ones written. The file was left as it was.")

@@ -181,6 +181,9 @@ TEST_P(OpenFaults, EndInTheirFailureAndChangeNothing)
     auto saveAfter = SaveAfterRefusal::Tries;
     if (row.fault == errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         expected = std::nullopt; // tried again, or read on from where it stopped
+    else if (row.fault == FaultyFileSystem::NoBytes)
+        // Read as if it ended there, a file whose size says it holds the field is not too short.
+        expected = Failure(FailureKind::ReadCameShort, path, FileSize{276480});
     else if (row.callName == "look" || row.callName == "open") {
         expected = refusedOpen(row.fault, {true, false});
         if (row.fault == errors::AccessDenied)
@@ -209,6 +212,13 @@ TEST_P(SaveFaults, EndInTheirFailureWithTheFileAsItWasOrWritten)
     std::optional<Failure> expected;
     if (row.fault == errors::Interrupted || row.fault == FaultyFileSystem::ShortTransfer)
         expected = std::nullopt;
+    else if (row.fault == FaultyFileSystem::NoBytes)
+        // The old bytes, or the new ones read back: either way nothing stays written.
+        expected = Failure(FailureKind::ReadCameShort, path, FileSize{276480});
+    else if (row.fault == FaultyFileSystem::ClaimedByte)
+        // The rest is written after the byte said to be, and the field reads back torn: old
+        // bytes beside new ones are this write's own, undone, and no other program's.
+        expected = Failure(FailureKind::NotVerified, path);
     else if (row.fault == FaultyFileSystem::Garbled)
         // Garbled old bytes are never put back, as the write succeeds; a garbled read-back
         // is a write that cannot be trusted, and is undone.
@@ -252,6 +262,10 @@ TEST_F(FileFaults, AFailedUndoSaysWhatTheFieldHolds)
         {"one byte of two written, then the rest and the undo fail",
          {{6, FaultyFileSystem::ShortTransfer}, {7, errors::DiskFull}, {8, errors::DiskFull}},
          FailedUndo{SystemError{errors::DiskFull}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
+        {"the flush fails, and the undo says it wrote a byte that it did not: read again, the "
+         "field is torn, and said so",
+         {{7, errors::IoError}, {8, FaultyFileSystem::ClaimedByte}},
+         FailedUndo{SystemError{errors::IoError}, BytesHeld::Neither}, withMoney(0xD2, 0x01)},
         {"the read-back differs, the undo fails, and so does reading the field again",
          {{9, FaultyFileSystem::Garbled}, {10, errors::IoError}, {11, errors::IoError},
           {12, errors::IoError}},

@@ -54,6 +54,10 @@ int FaultyFileSystem::read(Handle handle, long long offset, std::span<std::byte>
     const int error = fault("read");
     if (error > 0)
         return error;
+    if (error == NoBytes) {
+        done = 0;
+        return 0;
+    }
     const auto asked = error == ShortTransfer && bytes.size() > 1 ? bytes.first(1) : bytes;
     const int result = real_.read(handle, offset, asked, done);
     if (error == Garbled)
@@ -68,6 +72,10 @@ int FaultyFileSystem::write(Handle handle, long long offset, std::span<const std
     const int error = fault("write");
     if (error > 0)
         return error;
+    if (error == ClaimedByte) {
+        done = 1;
+        return 0;
+    }
     return real_.write(handle, offset,
                        error == ShortTransfer && bytes.size() > 1 ? bytes.first(1) : bytes, done);
 }
@@ -91,6 +99,10 @@ std::string faultName(int fault)
         return "short transfer";
     case FaultyFileSystem::Garbled:
         return "garbled read";
+    case FaultyFileSystem::NoBytes:
+        return "no bytes read";
+    case FaultyFileSystem::ClaimedByte:
+        return "a byte claimed";
     default:
         return purlex::testing::errors::nameOf(fault);
     }

@@ -18,6 +18,11 @@ public:
     static constexpr int ShortTransfer = -1;
     // In place of an errno: a read hands back every byte changed.
     static constexpr int Garbled = -2;
+    // In place of an errno, with no call made, as strace's injected return values do: a read
+    // hands back no bytes, as at the end of the file (retval=0), and a write says it wrote 1
+    // byte but wrote none (retval=1).
+    static constexpr int NoBytes = -3;
+    static constexpr int ClaimedByte = -4;
 
     // Makes call number `call` (1 for the next one) fail with `fault`. Counting starts afresh.
     void arm(int call, int fault)

@@ -49,8 +49,9 @@ struct FileFault {
 inline void PrintTo(const FileFault &row, std::ostream *out) { *out << row.name; }
 
 // Every call that can fail, in each way it can: an error, an interruption where the platform has
-// them (retried), and, for reads and writes, a short transfer (continued). Save's reads also come
-// back garbled: it must notice.
+// them (retried), and, for reads and writes, a short transfer (continued). A read also hands
+// back nothing before the end, and a write says it wrote a byte that it did not. Save's reads
+// also come back garbled: it must notice.
 inline std::vector<FileFault> faultsOf(const char *command, const std::vector<std::string> &calls)
 {
     std::vector<FileFault> rows;
@@ -61,6 +62,10 @@ inline std::vector<FileFault> faultsOf(const char *command, const std::vector<st
         std::vector<int> faults = errors::all();
         if (call == "read" || call == "write")
             faults.push_back(FaultyFileSystem::ShortTransfer);
+        if (call == "read")
+            faults.push_back(FaultyFileSystem::NoBytes);
+        if (call == "write")
+            faults.push_back(FaultyFileSystem::ClaimedByte);
         if (call == "read" && command == std::string("Save"))
             faults.push_back(FaultyFileSystem::Garbled);
         for (const int fault : faults) {

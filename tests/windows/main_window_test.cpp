@@ -1207,6 +1207,11 @@ const MessageCase MessageCases[] = {
      u"The save state NAME could not be read: IO_ERROR. Save still tries to write the amount in "
      u"the box into the file at this name.",
      u"/s/%2<i>.zs1", u"-5", u"", Tries},
+    {"open: a read came back short", Open, Failure(K::ReadCameShort, {}, purlex::FileSize{80000}),
+     u"The save state NAME could not be read: the read came back short, with no error, though the "
+     u"file has 80000 bytes. Save still tries to write the amount in the box into the file at this "
+     u"name.",
+     u"/s/%2<i>.zs1", u"-5", u"", Tries},
     {"open: no name", Open, Failure(K::NoFileName),
      u"The save state NAME could not be read."},
     {"open: a name more than one file shows", Open, NotChosen::AmbiguousName,
@@ -1274,6 +1279,9 @@ const MessageCase MessageCases[] = {
      u"Nothing was saved: NAME could not be opened: DISK_FULL."},
     {"save: cannot write", Save, Failure(K::IoFailed, {}, SystemError{errors::IoError}),
      u"Nothing was saved to NAME: IO_ERROR. The file was left as it was."},
+    {"save: a read came back short", Save, Failure(K::ReadCameShort, {}, purlex::FileSize{80000}),
+     u"Nothing was saved to NAME: a read came back short, with no error, though the file has "
+     u"80000 bytes. The file was left as it was."},
     {"save: read back differently", Save, Failure(K::NotVerified),
      u"Nothing was saved to NAME: the bytes read back after writing were not the ones written. "
      u"The file was left as it was."},
