@@ -6,36 +6,44 @@
 
 namespace purlex {
 
-Result<std::int32_t> readMoney(const std::filesystem::path &path, FileSystem &system)
+Result<std::int32_t> readMoney(const std::filesystem::path &path, FileSystem &system,
+                               FoundFile *found)
 {
     auto field = SaveStateMoneyField::open(path, FileAccess::Read, system);
-    if (!field)
+    if (!field) {
+        // Save still goes to the name: into the file Open found there, if any.
+        if (found)
+            *found = FoundFile::at(path, system);
         return field.failure();
+    }
+    if (found)
+        *found = FoundFile::file(field->identity());
     return field->read();
 }
 
 Opened openMoney(const std::filesystem::path &path, MoneyAmount &amount, FileSystem &system)
 {
-    const auto read = readMoney(path, system);
+    FoundFile found;
+    const auto read = readMoney(path, system, &found);
     if (!read) {
         const std::optional<AmountBack> back = amount.refused();
-        return {read.failure(), back, saveStillWritesAfter(read.failure(), path, system)};
+        return {read.failure(), back, saveStillWritesAfter(read.failure(), path, system), found};
     }
     if (amount.opened(*read))
-        return {};
+        return {std::nullopt, std::nullopt, SaveAfterRefusal::WritesNothing, found};
     const CommandFailure outside = AmountOutOfRange{static_cast<double>(*read)};
-    return {outside, std::nullopt, saveStillWritesAfter(outside, path, system)};
+    return {outside, std::nullopt, saveStillWritesAfter(outside, path, system), found};
 }
 
 std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
-                                        FileSystem &system)
+                                        FileSystem &system, const FoundFile &found)
 {
     if (path.empty())
         return Failure(FailureKind::NoFileName);
     const TextReading reading = readMoneyText(text);
     if (!reading.saved)
         return AmountOutOfRange{reading.leading};
-    auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system);
+    auto field = SaveStateMoneyField::open(path, FileAccess::ReadWrite, system, found);
     if (!field)
         return field.failure();
     if (auto failure = field->write(*reading.saved))
@@ -69,6 +77,7 @@ SaveAfterRefusal saveAfterRefusalOfKind(const Failure &openFailure)
     case FailureKind::FolderDenied:
     case FailureKind::ReadOnlyVolume:
     // Only Save meets these.
+    case FailureKind::NotTheFileOpened:
     case FailureKind::Protected:
     case FailureKind::NotVerified:
     case FailureKind::NotUndone:

@@ -7,6 +7,7 @@
 
 #include "money/money_amount.h"
 #include "runtime/failure.h"
+#include "runtime/file_access.h"
 #include "runtime/file_system.h"
 
 #include <cstdint>
@@ -41,8 +42,9 @@ SaveAfterRefusal saveStillWritesAfter(const CommandFailure &openFailure,
                                       FileSystem &system = systemFileSystem());
 
 // Open's reading of the save state at `path`: the value its money field holds, in range or not.
+// `found`, where given, says what the name led to, read or refused.
 Result<std::int32_t> readMoney(const std::filesystem::path &path,
-                               FileSystem &system = systemFileSystem());
+                               FileSystem &system = systemFileSystem(), FoundFile *found = nullptr);
 
 // What Open did, for the window to show and to say.
 struct Opened {
@@ -51,6 +53,8 @@ struct Opened {
     std::optional<AmountBack> shownBack;
     // What Save, which goes to the file last chosen, does with the file that Open refused.
     SaveAfterRefusal saveAfter = SaveAfterRefusal::WritesNothing;
+    // What the name led to, read or refused: the file that Save goes into, and no other.
+    FoundFile found;
 };
 
 // Open: reads the money field of the save state at `path` into `amount`, by Open's rules. An
@@ -59,10 +63,12 @@ Opened openMoney(const std::filesystem::path &path, MoneyAmount &amount,
                  FileSystem &system = systemFileSystem());
 
 // Save: writes the amount that `text` asks for, as the money rules read it (its leading number,
-// rounded), into the money field of the save state at `path`. `text` is the text as the rules
-// read it (MoneyAmount::plainText). An amount outside the money range is refused before the file
-// is opened.
+// rounded), into the money field of the save state at `path`, as long as the name leads to the
+// file that Open found there, `found`: another file put at the name since is refused unopened,
+// as NotTheFileOpened. `text` is the text as the rules read it (MoneyAmount::plainText). An
+// amount outside the money range is refused before the file is opened.
 std::optional<CommandFailure> saveMoney(const std::filesystem::path &path, std::string_view text,
-                                        FileSystem &system = systemFileSystem());
+                                        FileSystem &system = systemFileSystem(),
+                                        const FoundFile &found = {});
 
 } // namespace purlex

@@ -5,9 +5,10 @@
 namespace purlex {
 
 Result<SaveStateMoneyField> SaveStateMoneyField::open(const std::filesystem::path &path,
-                                                      FileAccess access, FileSystem &system)
+                                                      FileAccess access, FileSystem &system,
+                                                      const FoundFile &expected)
 {
-    auto file = SaveStateFile::open(path, access, system);
+    auto file = SaveStateFile::open(path, access, system, expected);
     if (!file)
         return file.failure();
     return SaveStateMoneyField(std::move(*file));

@@ -19,14 +19,17 @@ inline constexpr std::size_t MoneyWriteWidth = 2;      // signed 16-bit, little-
 // The money field of one open save state; the file is closed when the field goes.
 class SaveStateMoneyField {
 public:
+    // As SaveStateFile::open.
     static Result<SaveStateMoneyField> open(const std::filesystem::path &path, FileAccess access,
-                                            FileSystem &system = systemFileSystem());
+                                            FileSystem &system = systemFileSystem(),
+                                            const FoundFile &expected = {});
 
     Result<std::int32_t> read();
     // Needs a field opened for ReadWrite.
     std::optional<Failure> write(std::int16_t value);
     // Closes the file before the field goes; nothing is read or written after it.
     void close() noexcept { file_.close(); }
+    const FileIdentity &identity() const noexcept { return file_.identity(); }
 
 private:
     explicit SaveStateMoneyField(SaveStateFile file) : file_(std::move(file)) {}

@@ -24,6 +24,7 @@ enum class FailureKind {
                         // figure: Protection
     ReadOnlyVolume,     // the file lives on a read-only file system
     Replaced,           // the path led to another file by the time it was opened
+    NotTheFileOpened,   // the path leads to another file than it did when it was opened before
     CannotOpen,         // any other reason the system gave; figure: SystemError
     TooShort,           // the file ends before the bytes asked for; figure: FileSize
     ReadCameShort,      // a read ended early, without an error, in a file long enough for it;

@@ -124,8 +124,17 @@ bool torn(std::span<const std::byte> now, std::span<const std::byte> old,
 
 } // namespace
 
+FoundFile FoundFile::at(const std::filesystem::path &path, FileSystem &system)
+{
+    FileStatus looked;
+    const int error = retryingInterrupted([&] { return system.look(path, looked); });
+    if (error == 0)
+        return file(looked.file);
+    return errorKind({error}) == ErrorKind::NotFound ? nothing() : FoundFile();
+}
+
 Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, FileAccess access,
-                                          FileSystem &system)
+                                          FileSystem &system, const FoundFile &expected)
 {
     if (path.empty())
         return Failure(FailureKind::NoFileName);
@@ -137,6 +146,10 @@ Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, Fil
         return refusal(system, path, access, error, nullptr);
     if (looked.type != FileType::Regular)
         return Failure(FailureKind::NotRegularFile, path, looked.type);
+    // Another file put at the name since (renamed over it, a link pointed elsewhere) is not
+    // opened at all: opening it for writing alone is a change that others see.
+    if (!expected.admits(looked.file))
+        return Failure(FailureKind::NotTheFileOpened, path);
 
     FileSystem::Handle handle{};
     if (const int error = retryingInterrupted([&] { return system.open(path, access, handle); }))
@@ -148,8 +161,7 @@ Result<SaveStateFile> SaveStateFile::open(const std::filesystem::path &path, Fil
         system.close(handle);
         return Failure(FailureKind::IoFailed, path, SystemError{error});
     }
-    if (opened.type != FileType::Regular || opened.volume != looked.volume ||
-        opened.index != looked.index) {
+    if (opened.type != FileType::Regular || opened.file != looked.file) {
         system.close(handle);
         return Failure(FailureKind::Replaced, path);
     }
@@ -288,7 +300,7 @@ std::optional<Failure> SaveStateFile::takenFromItsName()
     const bool nameFree = error != 0 && errorKind({error}) == ErrorKind::NotFound;
     if (error != 0 && !nameFree)
         return std::nullopt;
-    if (!nameFree && now.volume == opened_.volume && now.index == opened_.index)
+    if (!nameFree && now.file == opened_.file)
         return std::nullopt;
     FileStatus written;
     const bool deleted =

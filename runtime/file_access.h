@@ -15,13 +15,42 @@
 
 namespace purlex {
 
+// What a name led to when a save state was opened by it, so that a later command goes into that
+// file and no other: a file, by its identity, or no file at all; or unknown, where the system
+// would not say, and any file at the name is taken.
+class FoundFile {
+public:
+    FoundFile() = default; // unknown
+    static FoundFile nothing() { return FoundFile(What::Nothing, {}); }
+    static FoundFile file(const FileIdentity &identity) { return FoundFile(What::File, identity); }
+    // What is at `path` now.
+    static FoundFile at(const std::filesystem::path &path, FileSystem &system);
+
+    // Whether the file now at the name, by its identity, is the one found.
+    bool admits(const FileIdentity &now) const
+    {
+        return what_ == What::Unknown || (what_ == What::File && file_ == now);
+    }
+
+    friend bool operator==(const FoundFile &, const FoundFile &) = default;
+
+private:
+    enum class What { Unknown, Nothing, File };
+    FoundFile(What what, const FileIdentity &file) : what_(what), file_(file) {}
+
+    What what_ = What::Unknown;
+    FileIdentity file_;
+};
+
 class SaveStateFile {
 public:
     // Opens an existing regular file. Anything else (missing, a folder, a FIFO, a device) is
     // refused before it is opened, and a file swapped in between the look and the open is
-    // refused after it.
+    // refused after it. So is a file other than the one `expected` says was found at the name
+    // before: unopened, as NotTheFileOpened.
     static Result<SaveStateFile> open(const std::filesystem::path &path, FileAccess access,
-                                      FileSystem &system = systemFileSystem());
+                                      FileSystem &system = systemFileSystem(),
+                                      const FoundFile &expected = {});
 
     SaveStateFile(SaveStateFile &&other) noexcept;
     SaveStateFile &operator=(SaveStateFile &&other) noexcept;
@@ -38,6 +67,8 @@ public:
     // Closes it before its end. Never fails: a read is complete, and a write was flushed and
     // read back. Reading or writing after it is a mistake.
     void close() noexcept;
+    // Which file it is.
+    const FileIdentity &identity() const noexcept { return opened_.file; }
 
 private:
     SaveStateFile(FileSystem &system, std::filesystem::path path, FileAccess access,

@@ -4,6 +4,7 @@
 // implementation per platform, chosen by the build, and stand-ins in tests that make any one
 // call fail the way a real disk or file system can. Nothing platform-specific shows here.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,14 +23,24 @@ enum class FileType { Regular, Folder, Fifo, Device, Socket, Other };
 // append-only flags (chattr +i, +a).
 enum class Protection { None, Immutable, AppendOnly };
 
+// Which file a name leads to: a file changed in place keeps it, another one put at the name has
+// another.
+struct FileIdentity {
+    std::uint64_t volume = 0;             // the device or volume it lives on
+    std::array<std::uint64_t, 2> index{}; // which file on that volume: ReFS counts in 128 bits
+    // When it was made, in nanoseconds, where the system numbers a new file as one just deleted
+    // (Linux); 0 where the number alone tells them apart, or the time is not kept.
+    std::int64_t made = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
 // What is asked about a file: its kind, its size, which file it is, how many names lead to it
 // and whether it is marked against changes, nothing else.
 struct FileStatus {
     FileType type = FileType::Other;
     long long size = 0;
-    std::uint64_t volume = 0; // the device or volume it lives on
-    std::uint64_t index = 0;  // which file on that volume
-    std::uint64_t links = 1;  // 0 once it is deleted, while still open
+    FileIdentity file;
+    std::uint64_t links = 1; // 0 once it is deleted, while still open
     Protection protection = Protection::None;
 };
 

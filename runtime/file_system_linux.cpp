@@ -44,16 +44,27 @@ Protection protectionOf(const struct statx &found)
     return Protection::None;
 }
 
-// Asking for a file's times as well would make the kernel stamp the next write with a
-// fine-grained time, and the flush after it would then cost a journal commit.
+// A file's number goes to the next file made once it is deleted: with the time it was made, a
+// new file at the name is told from the one deleted there.
+FileIdentity identityOf(const struct statx &found)
+{
+    const std::int64_t made =
+        found.stx_mask & STATX_BTIME
+            ? std::int64_t(found.stx_btime.tv_sec) * 1'000'000'000 + found.stx_btime.tv_nsec
+            : 0;
+    return {makedev(found.stx_dev_major, found.stx_dev_minor), {found.stx_ino, 0}, made};
+}
+
+// Asking for a file's changes as well (STATX_MTIME, STATX_CTIME) would make the kernel stamp the
+// next write with a fine-grained time, and the flush after it would then cost a journal commit.
+// The time it was made is never stamped again.
 int statAt(int directory, const char *path, int flags, FileStatus &status)
 {
     struct statx found {};
-    if (::statx(directory, path, flags, STATX_TYPE | STATX_SIZE | STATX_INO | STATX_NLINK,
-                &found) != 0)
+    if (::statx(directory, path, flags,
+                STATX_TYPE | STATX_SIZE | STATX_INO | STATX_NLINK | STATX_BTIME, &found) != 0)
         return errno;
-    status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size),
-              makedev(found.stx_dev_major, found.stx_dev_minor), found.stx_ino,
+    status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size), identityOf(found),
               found.stx_nlink, protectionOf(found)};
     return 0;
 }

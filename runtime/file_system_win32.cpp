@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwctype>
 #include <optional>
 
@@ -169,9 +170,19 @@ int statusOf(HANDLE file, FileStatus &status)
                                                                            : FileType::Regular;
     status.size = static_cast<long long>(
         (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
-    status.volume = information.dwVolumeSerialNumber;
-    status.index =
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    // ReFS numbers its files in 128 bits, of which these 64 are only a part that two files may
+    // share; only where a file system cannot give the whole are they all there is.
+    FILE_ID_INFO identity{};
+    if (GetFileInformationByHandleEx(file, FileIdInfo, &identity, sizeof identity)) {
+        status.file.volume = identity.VolumeSerialNumber;
+        std::memcpy(status.file.index.data(), identity.FileId.Identifier,
+                    sizeof identity.FileId.Identifier);
+    } else {
+        status.file.volume = information.dwVolumeSerialNumber;
+        status.file.index = {(static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                                 information.nFileIndexLow,
+                             0};
+    }
     status.links = information.nNumberOfLinks;
     return 0;
 }

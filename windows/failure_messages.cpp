@@ -143,8 +143,10 @@ QString fileFailureOnOpen(const purlex::Failure &failure, const QString &name)
         return FailureMessages::tr("The save state %1 could not be read: the read came back "
                                    "short, with no error, though the file has %2.")
             .arg(name, bytes(failure.figure<purlex::FileSize>().bytes));
-    // What Open never meets: it always has a name, and it writes nothing.
+    // What Open never meets: it always has a name, takes whatever file is at it, and it
+    // writes nothing.
     case FailureKind::NoFileName:
+    case FailureKind::NotTheFileOpened:
     case FailureKind::Protected:
     case FailureKind::NotVerified:
     case FailureKind::NotUndone:
@@ -197,6 +199,10 @@ QString fileFailureOnSave(const purlex::Failure &failure, const QString &name)
     case FailureKind::Replaced:
         return FailureMessages::tr("Nothing was saved: the save state %1 was replaced by another "
                                    "file while it was being opened.")
+            .arg(name);
+    case FailureKind::NotTheFileOpened:
+        return FailureMessages::tr("Nothing was saved: the file at %1 was replaced since it was "
+                                   "opened. Open it again to see the amount it holds.")
             .arg(name);
     case FailureKind::TooShort:
         return FailureMessages::tr("Nothing was saved: the file %1 is too short to hold the money "

@@ -260,6 +260,7 @@ void frmMAin::loadChosenFile()
 {
     amount_.setCaret(MoneyText::charactersBefore(txtGold->text(), txtGold->cursorPosition()));
     const purlex::Opened opened = purlex::openMoney(dlgMain.localPath(), amount_, system_);
+    found_ = opened.found;
     showAmount();
     if (opened.failure)
         messages_.showFailure(this, FailureMessages::forOpen(*opened.failure, dlgMain.fileName(),
@@ -268,7 +269,8 @@ void frmMAin::loadChosenFile()
 
 void frmMAin::Save_Click()
 {
-    const auto failure = purlex::saveMoney(dlgMain.localPath(), amount_.plainText(), system_);
+    const auto failure =
+        purlex::saveMoney(dlgMain.localPath(), amount_.plainText(), system_, found_);
     if (failure)
         messages_.showFailure(
             this, FailureMessages::forSave(*failure, dlgMain.fileName(), txtGold->text()));

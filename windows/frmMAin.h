@@ -70,6 +70,7 @@ private:
     QAction *abt;
 
     purlex::MoneyAmount amount_;
+    purlex::FoundFile found_; // what Open found at the name chosen, which Save goes into alone
     bool showingAmount_ = false;
     Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken
     MessageSink &messages_;

@@ -17,6 +17,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 using namespace purlex;
 using namespace purlex::testing;
 
@@ -427,5 +432,155 @@ TEST_F(FileFaults, AFileTakenFromItsNameDuringSaveIsTold)
         } else {
             EXPECT_EQ(readFile(path), withMoney(0xD2, 0x04));
         }
+    }
+}
+
+#ifndef _WIN32
+namespace {
+
+// The time a file was made, as the system keeps it; 0 where it keeps none.
+long long madeAt(const std::string &path)
+{
+    struct statx found {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &found) != 0 ||
+        !(found.stx_mask & STATX_BTIME))
+        return 0;
+    return found.stx_btime.tv_sec * 1'000'000'000LL + found.stx_btime.tv_nsec;
+}
+
+// Returns once a file made now is made later than `path` was, as the system counts time for
+// files, in ticks of a few milliseconds: a file that another program puts at a name is made
+// after Open, not within the tick in which the test made the one Open read.
+void madeLater(const std::string &path)
+{
+    const long long made = madeAt(path);
+    const std::string probe = path + ".probe";
+    do {
+        std::filesystem::remove(probe);
+        writeFile(probe, {});
+    } while (made != 0 && madeAt(probe) == made);
+    std::filesystem::remove(probe);
+}
+
+} // namespace
+#endif
+
+TEST_F(FileFaults, SaveGoesOnlyIntoTheFileOpenFoundAtTheName)
+{
+    // Open reads game.zst (500), or is refused; then something happens at the name, and Save
+    // writes 1234 there only into the file that Open found. "other" holds 4369 (11 11).
+    const auto other = saveStateBytes(SaveStateSize, {0x11, 0x11, 0, 0});
+    const auto aside = folder.file("aside.zst");
+    const auto otherPath = folder.file("other.zst");
+    using Step = void (*)(const std::string &path, const std::string &aside,
+                          const std::string &other);
+    const Step nothing = [](const auto &, const auto &, const auto &) {};
+    const struct {
+        const char *name;
+        Step beforeOpen;
+        std::vector<int> looksFailing; // calls of Open that fail with EIO
+        Step meanwhile;
+        std::optional<FailureKind> refused; // empty: written
+        bool otherAtTheName;                // otherwise the file opened, or none
+    } cases[] = {
+        {"another file renamed over it", nothing, {},
+         [](const auto &path, const auto &, const auto &other) {
+             std::filesystem::rename(other, path);
+         },
+         FailureKind::NotTheFileOpened, true},
+        {"changed in place, as an emulator saves: the same file", nothing, {},
+         [](const auto &path, const auto &, const auto &other) {
+             writeFile(path, readFile(other));
+         },
+         std::nullopt, true},
+        {"renamed away", nothing, {},
+         [](const auto &path, const auto &aside, const auto &) {
+             std::filesystem::rename(path, aside);
+         },
+         FailureKind::NotFound, false},
+        {"renamed away and back", nothing, {},
+         [](const auto &path, const auto &aside, const auto &) {
+             std::filesystem::rename(path, aside);
+             std::filesystem::rename(aside, path);
+         },
+         std::nullopt, false},
+#ifndef _WIN32 // links need a right that users lack there; wine numbers files as Linux does
+        {"a link at the name pointed at another file", [](const auto &path, const auto &aside,
+                                                          const auto &) {
+             std::filesystem::rename(path, aside);
+             std::filesystem::create_symlink(aside, path);
+         },
+         {},
+         [](const auto &path, const auto &, const auto &other) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink(other, path);
+         },
+         FailureKind::NotTheFileOpened, true},
+        {"deleted, and another file made at the name, which Linux may give the same number",
+         nothing, {},
+         [](const auto &path, const auto &, const auto &other) {
+             const auto bytes = readFile(other);
+             std::filesystem::remove(other);
+             madeLater(path);
+             std::filesystem::remove(path);
+             writeFile(path, bytes);
+         },
+         FailureKind::NotTheFileOpened, true},
+#endif
+        {"Open found no file, and one was put there since",
+         [](const auto &path, const auto &, const auto &) { std::filesystem::remove(path); }, {},
+         [](const auto &path, const auto &, const auto &other) {
+             std::filesystem::rename(other, path);
+         },
+         FailureKind::NotTheFileOpened, true},
+        {"Open found an amount out of range, and another file was renamed over it since",
+         [](const auto &path, const auto &, const auto &) {
+             writeFile(path, saveStateBytes(SaveStateSize, {0x0F, 0x27, 0x01, 0x00}));
+         },
+         {},
+         [](const auto &path, const auto &, const auto &other) {
+             std::filesystem::rename(other, path);
+         },
+         FailureKind::NotTheFileOpened, true},
+        {"Open could not look at the name: Save tries the file there, as Open said",
+         nothing, {1, 2},
+         [](const auto &path, const auto &, const auto &other) {
+             std::filesystem::rename(other, path);
+         },
+         std::nullopt, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(path);
+        writeFile(path, original);
+        writeFile(otherPath, other);
+        row.beforeOpen(path, aside, otherPath);
+        system.disarm();
+        for (const int call : row.looksFailing)
+            system.also(call, errors::IoError);
+        MoneyAmount amount;
+        const Opened opened = openMoney(path, amount, system);
+        system.disarm();
+        row.meanwhile(path, aside, otherPath);
+
+        const auto failure = saveMoney(path, Written, system, opened.found);
+        EXPECT_EQ(failure.has_value(), row.refused.has_value());
+        if (failure && row.refused) {
+            EXPECT_EQ(*failure, Failure(*row.refused, path));
+        }
+        // Refused unopened: a file that is not the one found is not even opened for writing.
+        if (row.refused == FailureKind::NotTheFileOpened) {
+            EXPECT_EQ(std::count(system.log().begin(), system.log().end(), "open"), 0);
+        }
+        auto expected = row.otherAtTheName ? other : original;
+        if (!row.refused) {
+            expected[FieldOffset] = 0xD2;
+            expected[FieldOffset + 1] = 0x04;
+        }
+        if (row.refused != FailureKind::NotFound) {
+            EXPECT_EQ(readFile(path), expected);
+        }
+        std::filesystem::remove(otherPath);
     }
 }

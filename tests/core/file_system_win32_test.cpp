@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,9 +168,21 @@ TEST_F(WindowsFileSystem, TheFileLookedAtIsTheFileOpened)
     EXPECT_EQ(looked.type, FileType::Regular);
     EXPECT_EQ(looked.size, 10);
     EXPECT_EQ(another.size, 3);
-    EXPECT_EQ(opened.volume, looked.volume);
-    EXPECT_EQ(opened.index, looked.index);
-    EXPECT_NE(another.index, looked.index);
+    EXPECT_EQ(opened.file, looked.file);
+    EXPECT_NE(another.file, looked.file);
+
+    // The volume's whole serial number and the file's whole 128-bit ID, which ReFS needs to tell
+    // its files apart, not the 32 and 64 bits that GetFileInformationByHandle gives.
+    const HANDLE raw = CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(raw, INVALID_HANDLE_VALUE);
+    FILE_ID_INFO id{};
+    const bool known = GetFileInformationByHandleEx(raw, FileIdInfo, &id, sizeof id);
+    CloseHandle(raw);
+    ASSERT_TRUE(known);
+    FileIdentity whole{id.VolumeSerialNumber, {}};
+    std::memcpy(whole.index.data(), id.FileId.Identifier, sizeof id.FileId.Identifier);
+    EXPECT_EQ(looked.file, whole);
 }
 
 // Names the ANSI code page cannot hold, beside files that a lossy conversion could reach.

@@ -34,9 +34,9 @@ inline void PrintTo(const Failure &failure, std::ostream *out)
     static const char *const kinds[] = {
         "NoFileName",       "NotFound",         "NotRegularFile",   "AccessDenied",
         "FolderDenied",     "Protected",        "ReadOnlyVolume",   "Replaced",
-        "CannotOpen",       "TooShort",         "ReadCameShort",    "IoFailed",
-        "NotVerified",      "NotUndone",        "ChangedMeanwhile", "WrittenMeanwhile",
-        "MovedMeanwhile"};
+        "NotTheFileOpened", "CannotOpen",       "TooShort",         "ReadCameShort",
+        "IoFailed",         "NotVerified",      "NotUndone",        "ChangedMeanwhile",
+        "WrittenMeanwhile", "MovedMeanwhile"};
     static_assert(std::size(kinds) == static_cast<std::size_t>(FailureKind::MovedMeanwhile) + 1);
     static const char *const held[] = {"old", "new", "neither", "unknown"};
     *out << kinds[static_cast<int>(failure.kind())] << " " << failure.file() << " ";

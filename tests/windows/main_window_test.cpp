@@ -105,6 +105,7 @@ private slots:
     void saveGoesToTheLastChosenFileEvenAfterAFailedLoad();
     void saveAfterTheFileChanged_data();
     void saveAfterTheFileChanged();
+    void saveGoesOnlyIntoTheFileOpenRead();
     void dropOpensOneLocalFile();
     void aRefusedDropSaysWhereTheAmountShownWentBack();
     void dropIsOnlyEverACopy_data();
@@ -805,12 +806,14 @@ void MainWindowTest::saveAfterTheFileChanged()
     h.open(path);
     QCOMPARE(h.value(), 1000);
 
-    std::filesystem::remove(file);
+    // Cut in place, it is still the file opened; the others take its name from it.
     if (change == "truncate")
-        writeFile(file, saveStateBytes(FieldOffset + 1));
-    else if (change == "folder")
+        std::filesystem::resize_file(file, FieldOffset + 1);
+    else
+        std::filesystem::remove(file);
+    if (change == "folder")
         std::filesystem::create_directory(file);
-    else if (change != "delete")
+    else if (change != "delete" && change != "truncate")
         makeInPlace(change.toStdString(), file);
 
     txtGold(h.window)->setText(QStringLiteral("1234"));
@@ -819,8 +822,38 @@ void MainWindowTest::saveAfterTheFileChanged()
     QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
     if (change == "delete")
         QVERIFY(!std::filesystem::exists(file));
-    if (change == "truncate")
-        QCOMPARE(readFile(file), saveStateBytes(FieldOffset + 1));
+    if (change == "truncate") {
+        auto cut = saveStateBytes(SaveStateSize, {0xE8, 0x03, 0, 0});
+        cut.resize(FieldOffset + 1);
+        QCOMPARE(readFile(file), cut);
+    }
+}
+
+void MainWindowTest::saveGoesOnlyIntoTheFileOpenRead()
+{
+    // Open r.zst (100); another program renames r2.zst (200) over it; 4321 is typed and saved.
+    Harness h;
+    const QString path = h.saveState("r.zst", {0x64, 0, 0, 0});
+    const QString second = h.saveState("r2.zst", {0xC8, 0, 0, 0});
+    h.open(path);
+    QCOMPARE(h.text(), u"100"_s);
+    std::filesystem::rename(second.toStdString(), path.toStdString());
+    txtGold(h.window)->setText(u"4321"_s);
+    h.save();
+    QCOMPARE(h.messages.shown,
+             QStringList{u"Nothing was saved: the file at \u2068"_s + QDir::toNativeSeparators(path) +
+                         u"\u2069 was replaced since it was opened. Open it again to see the "
+                         u"amount it holds."_s});
+    QCOMPARE(readFile(path.toStdString()), saveStateBytes(SaveStateSize, {0xC8, 0, 0, 0}));
+
+    // Opened again, it is the file read, and Save goes into it.
+    h.messages.shown.clear();
+    h.open(path);
+    QCOMPARE(h.text(), u"200"_s);
+    txtGold(h.window)->setText(u"4321"_s);
+    h.save();
+    QCOMPARE(h.messages.shown, QStringList());
+    QCOMPARE(readFile(path.toStdString()), saveStateBytes(SaveStateSize, {0xE1, 0x10, 0, 0}));
 }
 
 namespace {
@@ -1263,6 +1296,9 @@ const MessageCase MessageCases[] = {
     {"save: replaced", Save, Failure(K::Replaced),
      u"Nothing was saved: the save state NAME was replaced by another file while it was being "
      u"opened."},
+    {"save: another file at the name since it was opened", Save, Failure(K::NotTheFileOpened),
+     u"Nothing was saved: the file at NAME was replaced since it was opened. Open it again to see "
+     u"the amount it holds."},
     {"save: too short", Save, Failure(K::TooShort, {}, purlex::FileSize{76568}),
      u"Nothing was saved: the file NAME is too short to hold the money field: it has 76568 bytes, "
      u"and writing the amount needs 76569."},
