@@ -8,7 +8,9 @@
 
 std::unique_ptr<QMessageBox> failureBox(QWidget *parent, const QString &message)
 {
-    std::unique_ptr<QMessageBox> box = screenFittingMessageBox(parent, MoneyText::unquoted(message));
+    // Ctrl+C copies names as they are on disk, to be pasted where they find the file.
+    std::unique_ptr<QMessageBox> box =
+        screenFittingMessageBox(parent, MoneyText::unquoted(message));
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(QApplication::applicationDisplayName());
     // Set before the text, so the text is never taken for markup, not even for a moment.

@@ -15,9 +15,12 @@
 namespace MoneyText {
 namespace {
 
-// What quoted() sets a text apart with.
-constexpr char16_t FirstStrongIsolate = 0x2068;
-constexpr char16_t PopDirectionalIsolate = 0x2069;
+// Marks that only quoted() puts into a message, as a name's own are shown by their codes: the
+// isolate that sets a quoted text apart (first strong), and the one around each code (left to
+// right, so that the code reads in order inside a right-to-left name), both ended alike.
+constexpr char16_t QuoteStart = 0x2068;
+constexpr char16_t CodeStart = 0x2066;
+constexpr char16_t MarkEnd = 0x2069;
 
 // Signs and decimal points of other scripts, and the fullwidth forms East Asian input gives
 // along with fullwidth digits.
@@ -330,17 +333,42 @@ QString quoted(const QString &text)
     QString result;
     for (const char32_t c : text.toStdU32String()) {
         if (actsUnseen(c))
-            result += QStringLiteral("<U+%1>")
-                          .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            result += QChar(CodeStart)
+                      + QStringLiteral("<U+%1>").arg(
+                          QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                      + QChar(MarkEnd);
         else
             result += QString::fromUcs4(&c, 1);
     }
-    return QChar(FirstStrongIsolate) + result + QChar(PopDirectionalIsolate);
+    return QChar(QuoteStart) + result + QChar(MarkEnd);
 }
 
-QString unquoted(QString message)
+QString unquoted(const QString &message)
 {
-    return message.remove(QChar(FirstStrongIsolate)).remove(QChar(PopDirectionalIsolate));
+    QString result;
+    for (qsizetype at = 0; at < message.size();) {
+        // A code that quoted() showed, "<U+" and 4 to 6 hexadecimal digits between its marks.
+        if (message[at] == QChar(CodeStart)
+            && QStringView(message).sliced(at + 1).startsWith(u"<U+")) {
+            const qsizetype digits = at + 4;
+            const qsizetype close = message.indexOf(u'>', digits);
+            bool hex = false;
+            const uint original =
+                close >= digits + 4 && close <= digits + 6
+                    ? QStringView(message).sliced(digits, close - digits).toUInt(&hex, 16)
+                    : 0;
+            if (hex && close + 1 < message.size() && message[close + 1] == QChar(MarkEnd)) {
+                const char32_t character = original;
+                result += QString::fromUcs4(&character, 1);
+                at = close + 2;
+                continue;
+            }
+        }
+        if (message[at] != QChar(QuoteStart) && message[at] != QChar(MarkEnd))
+            result += message[at];
+        ++at;
+    }
+    return result;
 }
 
 } // namespace MoneyText

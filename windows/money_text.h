@@ -70,9 +70,9 @@ int cursorAfter(const QString &text, std::size_t characters);
 // invisible format characters) shown as <U+XXXX>: a name holding U+202E would otherwise show
 // "x<U+202E>gpj.zst" as "xtsz.jpg", and one holding line breaks could fake a sentence.
 QString quoted(const QString &text);
-// A message as it reads, to copy: names as they are on disk, without the marks that quoted() set
-// them apart with (a name's own show as "<U+2068>", so every one left is such a mark).
-QString unquoted(QString message);
+// A message as it reads, to copy: each text that quoted() set apart as it is, on disk or as
+// typed, with no marks around it and each character that it showed by its code put back.
+QString unquoted(const QString &message);
 
 } // namespace MoneyText
 

@@ -4,6 +4,7 @@
 // text as it reads, never with what only steers how it is laid out.
 
 #include "windows/dialog_prompts.h"
+#include "windows/money_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -176,11 +177,27 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads_data()
                           u"exist.").arg(longPath)
         << QStringLiteral(u"The save state %1 could not be opened because it does not exist.")
                .arg(longPath);
-    QTest::newRow("a name's own invisible characters, as the box shows them")
-        << QStringLiteral(u"The save state \u2068/s/\u05E9<U+200B><U+2069>.zst\u2069 could not be "
-                          u"opened because it does not exist.")
-        << QStringLiteral(u"The save state /s/\u05E9<U+200B><U+2069>.zst could not be opened because "
-                          u"it does not exist.");
+    // Names as they are on disk, with the characters that the box shows by their codes: pasted
+    // elsewhere, the name finds the file.
+    const struct {
+        const char *row;
+        const char16_t *name;
+    } names[] = {
+        {"a name's own invisible characters", u"/s/\u05E9\u200B\u2069.zst"},
+        {"a Persian name with a zero-width non-joiner",
+         u"/s/\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645.zst"},
+        {"emoji joined with zero-width joiners",
+         u"/s/\U0001F468\u200D\U0001F469\u200D\U0001F467.zst"},
+        {"a soft hyphen", u"/s/Spiel\u00ADstand.zst"},
+        {"a name that holds a code as text", u"/s/<U+0041>\u2066<U+2069>.zst"},
+    };
+    for (const auto &[row, name] : names)
+        QTest::newRow(row) << QStringLiteral("The save state %1 could not be opened because it "
+                                             "does not exist.")
+                                  .arg(MoneyText::quoted(QString::fromUtf16(name)))
+                           << QStringLiteral("The save state %1 could not be opened because it "
+                                             "does not exist.")
+                                  .arg(QString::fromUtf16(name));
 }
 
 void FailureBoxTest::ctrlCCopiesTheTextAsItReads()

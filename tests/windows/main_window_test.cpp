@@ -698,8 +698,8 @@ void MainWindowTest::save_data()
                           "9999.");
     QTest::newRow("a unit separator before a minus is refused as -5, shown by its code")
         << QStringLiteral("\u001F-5") << -1
-        << QStringLiteral("Nothing was saved: the amount \"\u2068<U+001F>-5\u2069\" lies outside 0 "
-                          "to 9999.");
+        << QStringLiteral("Nothing was saved: the amount \"\u2068\u2066<U+001F>\u2069-5\u2069\" lies "
+                          "outside 0 to 9999.");
     QTest::newRow("a fullwidth plus writes 5") << QStringLiteral("\uFF0B\uFF15") << 5 << "";
     QTest::newRow("a fullwidth 1.5 rounds to even 2")
         << QStringLiteral("\uFF11\uFF0E\uFF15") << 2 << "";
@@ -1257,11 +1257,13 @@ const MessageCase MessageCases[] = {
      u"the file chosen before, \u2068/s/%1<b>.zs1\u2069.",
      u"/s/%2<i>.zs1", u"-5", u"/s/%1<b>.zs1"},
     {"open: direction controls in a name are shown", Open, Failure(K::NotFound),
-     u"The save state \u2068/s/x<U+202E>gpj<U+200E><U+200F><U+061C><U+202A><U+2066><U+2069>.zst\u2069"
+     u"The save state \u2068/s/x\u2066<U+202E>\u2069gpj\u2066<U+200E>\u2069\u2066<U+200F>\u2069"
+     u"\u2066<U+061C>\u2069\u2066<U+202A>\u2069\u2066<U+2066>\u2069\u2066<U+2069>\u2069.zst\u2069"
      u" could not be opened because it does not exist.",
      u"/s/x\u202Egpj\u200E\u200F\u061C\u202A\u2066\u2069.zst"},
     {"open: line breaks and invisible characters in a name are shown", Open, Failure(K::NotFound),
-     u"The save state \u2068/s/ok.zst<U+000A><U+000D>Saved.<U+2028>a<U+200B>b<U+00AD>c<U+001B>\u2069"
+     u"The save state \u2068/s/ok.zst\u2066<U+000A>\u2069\u2066<U+000D>\u2069Saved."
+     u"\u2066<U+2028>\u2069a\u2066<U+200B>\u2069b\u2066<U+00AD>\u2069c\u2066<U+001B>\u2069\u2069"
      u" could not be opened because it does not exist.",
      u"/s/ok.zst\n\rSaved.\u2028a\u200Bb\u00ADc\u001B"},
     {"save: nothing chosen", Save, Failure(K::NoFileName),
@@ -1309,7 +1311,8 @@ const MessageCase MessageCases[] = {
      u"Nothing was saved: the amount \"\u2068-5\u2069\" lies outside 0 to 9999."},
     {"save: direction controls typed are shown", Save,
      purlex::AmountOutOfRange{-1},
-     u"Nothing was saved: the amount \"\u2068<U+2069><U+202E>-1\u2069\" lies outside 0 to 9999.",
+     u"Nothing was saved: the amount \"\u2068\u2066<U+2069>\u2069\u2066<U+202E>\u2069-1\u2069\" lies "
+     u"outside 0 to 9999.",
      u"/s/%2<i>.zs1", u"\u2069\u202E-1"},
     {"save: cannot open", Save, Failure(K::CannotOpen, {}, SystemError{errors::DiskFull}),
      u"Nothing was saved: NAME could not be opened: DISK_FULL."},
