@@ -107,7 +107,7 @@ SaveAfterRefusal saveStillWritesAfter(const CommandFailure &openFailure,
     if (byKind == SaveAfterRefusal::WritesNothing || path.empty())
         return byKind;
     // A file that the user may read but not change (its rights, a read-only volume, an
-    // immutable or append-only mark) is refused to Save as well. What cannot be asked, a flaky
+    // immutable, append-only or read-only mark) is refused to Save as well. What cannot be asked, a flaky
     // disk, leaves the kind's answer.
     const ErrorKind write = errorKind({system.mayAccess(path, FileRight::Write)});
     if (write == ErrorKind::AccessDenied || write == ErrorKind::ReadOnly)

@@ -20,8 +20,9 @@ enum class FileRight { Read, Write, Enter };
 enum class FileType { Regular, Folder, Fifo, Device, Socket, Other };
 
 // A mark that keeps everyone from changing a file, whatever the rights: Linux's immutable and
-// append-only flags (chattr +i, +a).
-enum class Protection { None, Immutable, AppendOnly };
+// append-only flags (chattr +i, +a), and Windows' read-only attribute (the Read-only box in a
+// file's Properties).
+enum class Protection { None, Immutable, AppendOnly, ReadOnly };
 
 // Which file a name leads to: a file changed in place keeps it, another one put at the name has
 // another.

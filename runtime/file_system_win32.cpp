@@ -168,6 +168,11 @@ int statusOf(HANDLE file, FileStatus &status)
         return lastError();
     status.type = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileType::Folder
                                                                            : FileType::Regular;
+    // On a folder the attribute means something else, to Explorer alone.
+    status.protection = status.type == FileType::Regular &&
+                                (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                            ? Protection::ReadOnly
+                            : Protection::None;
     status.size = static_cast<long long>(
         (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     // ReFS numbers its files in 128 bits, of which these 64 are only a part that two files may

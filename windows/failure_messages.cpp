@@ -186,11 +186,22 @@ QString fileFailureOnSave(const purlex::Failure &failure, const QString &name)
                                    "folder %2 on the path of %1.")
             .arg(name, closedFolder(failure));
     case FailureKind::Protected:
-        if (failure.figure<purlex::Protection>() == purlex::Protection::AppendOnly)
+        switch (failure.figure<purlex::Protection>()) {
+        case purlex::Protection::AppendOnly:
             return FailureMessages::tr("Nothing was saved: %1 is marked append-only, which "
                                        "protects what it holds against changes, whatever the "
                                        "permissions.")
                 .arg(name);
+        case purlex::Protection::ReadOnly:
+            return FailureMessages::tr("Nothing was saved: %1 is marked read-only, which keeps "
+                                       "every program from changing it, whatever the "
+                                       "permissions. To save into it, clear Read-only in the "
+                                       "file's Properties.")
+                .arg(name);
+        case purlex::Protection::Immutable:
+        case purlex::Protection::None: // not marked: never a failure
+            break;
+        }
         return FailureMessages::tr("Nothing was saved: %1 is marked immutable, which protects it "
                                    "against any change, whatever the permissions.")
             .arg(name);

@@ -275,7 +275,13 @@ TEST_F(WindowsFileSystem, AnotherProgramMayKeepTheFileOpenForReading)
 
 TEST_F(WindowsFileSystem, AReadOnlyFileMayBeReadButNotWritten)
 {
+    FileStatus looked{};
+    ASSERT_EQ(system.look(file, looked), 0);
+    EXPECT_EQ(looked.protection, Protection::None);
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Marked, as the Read-only box in its Properties shows: no right the user lacks.
+    ASSERT_EQ(system.look(file, looked), 0);
+    EXPECT_EQ(looked.protection, Protection::ReadOnly);
     EXPECT_EQ(system.mayAccess(file, FileRight::Read), 0);
     EXPECT_EQ(system.mayAccess(file, FileRight::Write), ERROR_ACCESS_DENIED);
     FileSystem::Handle handle{};

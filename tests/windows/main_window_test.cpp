@@ -1293,6 +1293,9 @@ const MessageCase MessageCases[] = {
     {"save: marked append-only", Save, Failure(K::Protected, {}, Protection::AppendOnly),
      u"Nothing was saved: NAME is marked append-only, which protects what it holds against "
      u"changes, whatever the permissions."},
+    {"save: marked read-only", Save, Failure(K::Protected, {}, Protection::ReadOnly),
+     u"Nothing was saved: NAME is marked read-only, which keeps every program from changing it, "
+     u"whatever the permissions. To save into it, clear Read-only in the file's Properties."},
     {"save: read-only file system", Save, Failure(K::ReadOnlyVolume),
      u"Nothing was saved: NAME is on a read-only file system."},
     {"save: replaced", Save, Failure(K::Replaced),

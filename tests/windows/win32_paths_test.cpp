@@ -26,6 +26,7 @@
 #include <vector>
 
 using namespace purlex::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -115,6 +116,7 @@ private slots:
     void aNameInAnyScriptOpensThatFile();
     void whatWindowsRefusesIsTold_data();
     void whatWindowsRefusesIsTold();
+    void aFileMarkedReadOnlyIsToldSo();
     void aShortcutOpensTheFileItLeadsTo_data();
     void aShortcutOpensTheFileItLeadsTo();
     void aDroppedShortcutOpensTheFileItLeadsTo();
@@ -186,6 +188,25 @@ void WindowsPathsTest::whatWindowsRefusesIsTold()
         CloseHandle(other);
     QCOMPARE(h.messages.shown.size(), 1);
     QVERIFY2(h.messages.shown.front().contains(message), qPrintable(h.messages.shown.front()));
+}
+
+void WindowsPathsTest::aFileMarkedReadOnlyIsToldSo()
+{
+    // The fix is the Read-only box in the file's Properties, not the rights on its Security tab.
+    Harness h;
+    h.files.answers << h.saveState(L"game.zs1", 100);
+    choose(h.window, "open");
+    const std::filesystem::path path = h.folder.path() / L"game.zs1";
+    QVERIFY(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    txtGold(h.window)->setText(QStringLiteral("200"));
+    choose(h.window, "Save");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(h.messages.shown,
+             QStringList{u"Nothing was saved: \u2068"_s + QString::fromStdWString(path.wstring()) +
+                         u"\u2069 is marked read-only, which keeps every program from changing "
+                         u"it, whatever the permissions. To save into it, clear Read-only in the "
+                         u"file's Properties."_s});
+    QCOMPARE(h.moneyIn(L"game.zs1"), std::uint8_t(100));
 }
 
 void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo_data()
