@@ -1,9 +1,11 @@
 #pragma once
 
-// A Windows shortcut (a .lnk file) stands for the file it leads to, wherever Windows shows it:
-// the system's file dialog follows one on Windows, but not under wine, and a dropped one comes
-// as itself. Opening the 720 bytes of the shortcut instead would read, and Save could write, a
-// file the user never meant. Other systems have no such files (shortcuts_posix.cpp).
+// A Windows shortcut (a .lnk file) stands for the file it leads to, wherever Windows shows it.
+// Every one is followed here, the same way: one chosen in the system's file dialog, which is
+// told to hand it over as itself rather than follow it on its own (searching the disks for a
+// target gone and writing the shortcut anew), and one dropped. Opening the 720 bytes of the
+// shortcut instead would read, and Save could write, a file the user never meant. Other systems
+// have no such files (shortcuts_posix.cpp).
 
 #include "runtime/failure.h"
 #include "windows/common_dialog.h"

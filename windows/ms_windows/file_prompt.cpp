@@ -14,7 +14,7 @@
 #include <vector>
 
 // The system's own dialog, the one every other Windows program shows, with its places, address
-// bar and search, and which follows shortcuts. It is asked for directly rather than through
+// bar and search. It is asked for directly rather than through
 // QFileDialog, which in Qt 6.4 keeps settings of its own in the registry whichever dialog it
 // shows (HKEY_CURRENT_USER\Software\QtProject: made when the dialog is made, written when it is
 // destroyed). Windows keeps the dialog's own recent places, as it does for every program.
@@ -62,11 +62,12 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
         return std::nullopt;
     const ComOwned<IFileOpenDialog> dialog(created);
 
-    // Files on disk that exist; the working folder is left as it is.
+    // Files on disk that exist; the working folder is left as it is. A shortcut chosen comes
+    // back as itself, to be followed as a dropped one is (shortcuts.h).
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST
-                       | FOS_NOCHANGEDIR);
+                       | FOS_NOCHANGEDIR | FOS_NODEREFERENCELINKS);
 
     const std::vector<std::wstring> texts = fileTypes(nameFilters);
     std::vector<COMDLG_FILTERSPEC> types;
