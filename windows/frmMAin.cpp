@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShortcut>
 
@@ -92,6 +94,28 @@ std::filesystem::path takeDroppedFile(QDropEvent *event)
     return path;
 }
 
+// Keeps Alt+letter and Alt+digit from typing into the box, as on Windows itself: a line edit
+// takes the text of such a key (under wine, and wherever the system sends one), and "42" then
+// became "42z". Alt+Backspace, which has no text to type, still undoes; AltGr, which Windows
+// sends as Ctrl+Alt, still types what it makes.
+class AltKeysTypeNothing final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers held = key->modifiers();
+            if (held & Qt::AltModifier && !(held & Qt::ControlModifier) && !key->text().isEmpty()
+                && key->text().front().isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
@@ -142,6 +166,7 @@ void frmMAin::createControls()
     txtGold->setTextMargins(0, 0, 0, 0);
     txtGold->setAcceptDrops(false); // a dropped file is for the window, not for the text
     txtGold->setAccessibleName(tr("Money"));
+    txtGold->installEventFilter(new AltKeysTypeNothing(txtGold));
     selectAfterFocusAnnounced(txtGold);
 
     hsGold = new MoneyScrollBar(client);
@@ -248,6 +273,11 @@ void frmMAin::tellNotChosen(NotChosen failure, const QString &name)
 
 void frmMAin::open_Click()
 {
+    // While the dialog is up, the window takes no drop, as under its own message boxes: Qt keeps
+    // drops from a window under a modal window of its own, but the system's dialog on Windows is
+    // none, and a drop would load a file behind it.
+    setAcceptDrops(false);
+    const auto dialogClosed = qScopeGuard([this] { setAcceptDrops(true); });
     const std::optional<QString> chosen = dlgMain.showOpen(this);
     if (!chosen)
         return; // cancelled: nothing is opened, changed or said
@@ -287,7 +317,10 @@ void frmMAin::abt_Click() { about_.show(); }
 void frmMAin::dragEnterEvent(QDragEnterEvent *event)
 {
     // Looked at once, as the drag comes in; moves over the window repeat the answer.
-    dragAction_ = takeDroppedFile(event).empty() ? Qt::IgnoreAction : event->dropAction();
+    dragAction_ = !acceptDrops() || takeDroppedFile(event).empty() ? Qt::IgnoreAction
+                                                                    : event->dropAction();
+    if (dragAction_ == Qt::IgnoreAction)
+        event->ignore();
 }
 
 void frmMAin::dragMoveEvent(QDragMoveEvent *event)
@@ -300,6 +333,8 @@ void frmMAin::dragMoveEvent(QDragMoveEvent *event)
 
 void frmMAin::dropEvent(QDropEvent *event)
 {
+    if (!acceptDrops())
+        return event->ignore();
     const std::filesystem::path path = takeDroppedFile(event);
     if (path.empty())
         return;

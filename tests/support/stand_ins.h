@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class ScriptedFilePrompt final : public FilePrompt {
@@ -25,6 +26,8 @@ public:
     int asked = 0;
     QStringList lastFilters;
     QString lastStart;
+    // What the user does elsewhere while the dialog is up.
+    std::function<void()> whileAsked;
 
     std::optional<QString> askFileToOpen(QWidget *, const QStringList &nameFilters,
                                          const QString &lastChosen) override
@@ -32,6 +35,8 @@ public:
         ++asked;
         lastFilters = nameFilters;
         lastStart = lastChosen;
+        if (whileAsked)
+            whileAsked();
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     }
 };

@@ -107,6 +107,9 @@ private slots:
     void saveAfterTheFileChanged();
     void saveGoesOnlyIntoTheFileOpenRead();
     void dropOpensOneLocalFile();
+    void noDropIsTakenWhileTheDialogIsUp();
+    void altKeysTypeNothing_data();
+    void altKeysTypeNothing();
     void aRefusedDropSaysWhereTheAmountShownWentBack();
     void dropIsOnlyEverACopy_data();
     void dropIsOnlyEverACopy();
@@ -875,6 +878,60 @@ bool drop(QWidget *target, const QList<QUrl> &urls, const QString &text = {})
 }
 
 } // namespace
+
+void MainWindowTest::noDropIsTakenWhileTheDialogIsUp()
+{
+    // A file dropped while the Open dialog is up would load behind it, or tell over it.
+    Harness h;
+    const QString dropped = h.saveState("dropped.zst", {0xE8, 0x03, 0, 0});
+    bool taken = true;
+    h.files.whileAsked = [&] { taken = drop(&h.window, {QUrl::fromLocalFile(dropped)}); };
+    choose(h.window, "open"); // and cancelled
+    QVERIFY(!taken);
+    QCoreApplication::processEvents();
+    QCOMPARE(h.text(), QString());
+    QCOMPARE(h.messages.shown, QStringList());
+    h.files.whileAsked = nullptr;
+    QCOMPARE(h.chosenFile(), QString());
+
+    // Once the dialog is gone, a drop is taken again.
+    QVERIFY(drop(&h.window, {QUrl::fromLocalFile(dropped)}));
+    QTRY_COMPARE(h.text(), u"1000"_s);
+}
+
+void MainWindowTest::altKeysTypeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text"); // what the key would type
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::AltModifier) << u"z"_s
+                           << u"42"_s;
+    QTest::newRow("Alt+4") << int(Qt::Key_4) << Qt::KeyboardModifiers(Qt::AltModifier) << u"4"_s
+                           << u"42"_s;
+    QTest::newRow("Alt+Shift+Z") << int(Qt::Key_Z) << (Qt::AltModifier | Qt::ShiftModifier)
+                                 << u"Z"_s << u"42"_s;
+    QTest::newRow("Alt+4 on the keypad") << int(Qt::Key_4) << (Qt::AltModifier | Qt::KeypadModifier)
+                                         << u"4"_s << u"42"_s;
+    // AltGr, which Windows sends as Ctrl+Alt, types what it makes.
+    QTest::newRow("AltGr+5") << int(Qt::Key_5) << (Qt::ControlModifier | Qt::AltModifier)
+                             << u"5"_s << u"425"_s;
+}
+
+void MainWindowTest::altKeysTypeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Harness h;
+    QLineEdit *box = txtGold(h.window);
+    QTest::keyClicks(box, u"42"_s);
+    QTest::sendKeyEvent(QTest::Press, box, Qt::Key(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), text, modifiers);
+    QCOMPARE(h.text(), shown);
+    QCOMPARE(h.value(), shown.toInt());
+}
 
 void MainWindowTest::dropOpensOneLocalFile()
 {
