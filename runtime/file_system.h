@@ -31,7 +31,7 @@ struct FileIdentity {
     std::array<std::uint64_t, 2> index{}; // which file on that volume: ReFS counts in 128 bits
     // When it was made, in nanoseconds, where the system numbers a new file as one just deleted
     // (Linux); 0 where the number alone tells them apart, or the time is not kept.
-    std::int64_t made = 0;
+    std::uint64_t made = 0;
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 

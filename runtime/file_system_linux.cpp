@@ -48,9 +48,11 @@ Protection protectionOf(const struct statx &found)
 // new file at the name is told from the one deleted there.
 FileIdentity identityOf(const struct statx &found)
 {
-    const std::int64_t made =
+    // Counted so that no time, however far off, overflows.
+    const std::uint64_t made =
         found.stx_mask & STATX_BTIME
-            ? std::int64_t(found.stx_btime.tv_sec) * 1'000'000'000 + found.stx_btime.tv_nsec
+            ? static_cast<std::uint64_t>(found.stx_btime.tv_sec) * 1'000'000'000u +
+                  found.stx_btime.tv_nsec
             : 0;
     return {makedev(found.stx_dev_major, found.stx_dev_minor), {found.stx_ino, 0}, made};
 }
