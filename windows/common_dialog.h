@@ -14,9 +14,11 @@ class QWidget;
 
 // Why a name chosen opens no file. The file chosen before stays chosen.
 enum class NotChosen {
-    AmbiguousName,    // more than one file on disk shows as the name chosen
-    ShortcutToNoFile, // a Windows shortcut that leads to no file: a place of the shell's only
-    ShortcutCircle,   // a Windows shortcut that leads to shortcuts in turn, round or too deep
+    AmbiguousName,         // more than one file on disk shows as the name chosen
+    ShortcutToNoFile,      // a Windows shortcut that leads to no file: a place of the shell's
+                           // only, or a folder
+    ShortcutToMissingFile, // a Windows shortcut whose file is not there (moved or deleted)
+    ShortcutCircle,        // a Windows shortcut that leads to shortcuts in turn, round or too deep
 };
 
 class CommonDialog {

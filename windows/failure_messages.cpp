@@ -93,6 +93,10 @@ QString notChosen(NotChosen failure, const QString &name)
     case NotChosen::ShortcutToNoFile:
         return FailureMessages::tr("The shortcut %1 was not followed: it leads to no file.")
             .arg(name);
+    case NotChosen::ShortcutToMissingFile:
+        return FailureMessages::tr("The shortcut %1 was not followed: the file it leads to is not "
+                                   "there.")
+            .arg(name);
     case NotChosen::ShortcutCircle:
         return FailureMessages::tr("The shortcut %1 was not followed: it leads only to other "
                                    "shortcuts, in a circle or more than %2 in turn.")

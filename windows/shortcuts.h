@@ -17,6 +17,7 @@
 constexpr int MostShortcutsInTurn = 8;
 
 // The file that `path` leads to: `path` itself unless it is a shortcut; a shortcut's target,
-// followed through further shortcuts. A shortcut that leads to no file, or only to shortcuts
-// in a circle or more than a few deep, is not chosen.
+// followed through further shortcuts. A shortcut that leads to no file (a place of the shell's,
+// a folder), to one that is not there, or only to shortcuts in a circle or more than a few
+// deep, is not chosen.
 purlex::Result<std::filesystem::path, NotChosen> followShortcuts(const std::filesystem::path &path);

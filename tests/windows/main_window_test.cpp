@@ -1432,6 +1432,8 @@ const MessageCase MessageCases[] = {
      u"changed."},
     {"open: a shortcut to no file", Open, NotChosen::ShortcutToNoFile,
      u"The shortcut NAME was not followed: it leads to no file."},
+    {"open: a shortcut to a file that is not there", Open, NotChosen::ShortcutToMissingFile,
+     u"The shortcut NAME was not followed: the file it leads to is not there."},
     {"open: shortcuts in a circle", Open, NotChosen::ShortcutCircle,
      u"The shortcut NAME was not followed: it leads only to other shortcuts, in a circle or more "
      u"than 8 in turn."},

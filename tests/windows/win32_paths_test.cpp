@@ -120,6 +120,7 @@ private slots:
     void aShortcutOpensTheFileItLeadsTo_data();
     void aShortcutOpensTheFileItLeadsTo();
     void aDroppedShortcutOpensTheFileItLeadsTo();
+    void aShortcutToAFileGoneLeavesTheFileChosenBefore();
     void aShortcutsPathCountsWhereItNamesAFileWherever_data();
     void aShortcutsPathCountsWhereItNamesAFileWherever();
 };
@@ -220,12 +221,16 @@ void WindowsPathsTest::aShortcutOpensTheFileItLeadsTo_data()
         << Shortcuts{{L"\u30B2\u30FC\u30E0.lnk", L"game.zs1"}} << QString();
     QTest::newRow("to a file that is gone")
         << Shortcuts{{L"gone.lnk", L"gone.zs1"}}
-        << QStringLiteral(u"The save state \u2068FOLDER\\gone.zs1\u2069 could not be opened because "
-                          u"it does not exist.");
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\gone.lnk\u2069 was not followed: the file "
+                          u"it leads to is not there.");
+    QTest::newRow("to a file in a folder that is gone")
+        << Shortcuts{{L"deep.lnk", L"none\\gone.zs1"}}
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\deep.lnk\u2069 was not followed: the file "
+                          u"it leads to is not there.");
     QTest::newRow("to a folder")
         << Shortcuts{{L"folder.lnk", L"sub"}}
-        << QStringLiteral(u"\u2068FOLDER\\sub\u2069 was not opened because it is not a regular "
-                          u"file: it is a folder.");
+        << QStringLiteral(u"The shortcut \u2068FOLDER\\folder.lnk\u2069 was not followed: it "
+                          u"leads to no file.");
     QTest::newRow("to no file")
         << Shortcuts{{L"panel.lnk", L""}}
         << QStringLiteral(u"The shortcut \u2068FOLDER\\panel.lnk\u2069 was not followed: it leads "
@@ -289,6 +294,35 @@ void WindowsPathsTest::aDroppedShortcutOpensTheFileItLeadsTo()
     QTRY_COMPARE(txtGold(h.window)->text(), QStringLiteral("100"));
     QCOMPARE(h.messages.shown, QStringList());
     QCOMPARE(h.chosenFile(), named(L"game.zs1"));
+}
+
+void WindowsPathsTest::aShortcutToAFileGoneLeavesTheFileChosenBefore()
+{
+    // game.zs1 is opened (100) and 4321 saved into it; then a shortcut to a file deleted since
+    // is chosen. It is not followed: the box keeps what it shows, and Save goes to game.zs1.
+    Harness h;
+    h.files.answers << h.saveState(L"game.zs1", 100);
+    choose(h.window, "open");
+    txtGold(h.window)->setText(QStringLiteral("4321"));
+    choose(h.window, "Save");
+    h.saveState(L"gone.zs1", 7);
+    h.shortcut(L"gone.lnk", L"gone.zs1");
+    std::filesystem::remove(h.folder.path() / L"gone.zs1");
+    h.files.answers << QString::fromStdWString((h.folder.path() / L"gone.lnk").wstring());
+    choose(h.window, "open");
+    const QString folder = QString::fromStdWString(h.folder.path().wstring());
+    QCOMPARE(h.messages.shown,
+             QStringList{u"The shortcut \u2068"_s + folder + u"\\gone.lnk\u2069 was not followed: "
+                         u"the file it leads to is not there. Save still goes to the file chosen "
+                         u"before, \u2068"_s + folder + u"\\game.zs1\u2069."_s});
+    QCOMPARE(txtGold(h.window)->text(), QStringLiteral("4321"));
+    txtGold(h.window)->setText(QStringLiteral("1111"));
+    choose(h.window, "Save");
+    QCOMPARE(h.messages.shown.size(), 1);
+    const std::vector<std::uint8_t> bytes = readFile(h.folder.path() / L"game.zs1");
+    QCOMPARE(bytes[FieldOffset], std::uint8_t(0x57));
+    QCOMPARE(bytes[FieldOffset + 1], std::uint8_t(0x04));
+    QVERIFY(!std::filesystem::exists(h.folder.path() / L"gone.zs1"));
 }
 
 void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever_data()

@@ -1,5 +1,6 @@
 #include "windows/shortcuts.h"
 
+#include "runtime/file_system.h"
 #include "windows/ms_windows/com.h"
 
 #include <shlobj.h>
@@ -95,6 +96,14 @@ purlex::Result<std::filesystem::path, NotChosen> followShortcuts(const std::file
         if (!read.isShortcut)
             break; // a file named so that the shell cannot read: it is opened as it is
         if (read.target.empty())
+            return NotChosen::ShortcutToNoFile;
+        // The target is looked at, never taken as stored: one that is gone or a folder would be
+        // chosen in the shortcut's place, and Save would go to it, not to the file chosen before.
+        purlex::FileStatus target;
+        const int error = purlex::systemFileSystem().look(read.target, target);
+        if (error != 0 && purlex::errorKind({error}) == purlex::ErrorKind::NotFound)
+            return NotChosen::ShortcutToMissingFile;
+        if (error == 0 && target.type == purlex::FileType::Folder)
             return NotChosen::ShortcutToNoFile;
         file = read.target;
     }
