@@ -23,7 +23,7 @@ QStringList CommonDialog::nameFilters(const QString &filter)
     return result;
 }
 
-std::optional<QString> CommonDialog::showOpen(QWidget *parent)
+FileChoice CommonDialog::showOpen(QWidget *parent)
 {
     return prompt_.askFileToOpen(parent, nameFilters(filter_), fileName());
 }

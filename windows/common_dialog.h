@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-class FilePrompt;
+#include "windows/user_prompts.h"
+
 class QWidget;
 
 // Why a name chosen opens no file. The file chosen before stays chosen.
@@ -32,8 +33,8 @@ public:
     // Its name as the user reads it.
     QString fileName() const;
 
-    // Modal. The name the user chose, or nothing when they cancel.
-    std::optional<QString> showOpen(QWidget *parent);
+    // Modal. The name the user chose, nothing when they cancel, or why it could not be shown.
+    FileChoice showOpen(QWidget *parent);
     // Keeps the file a chosen name shows, or the file a chosen shortcut leads to. Why not,
     // keeping the file chosen before, when more than one file shows as that name, or when the
     // shortcut leads to no file.

@@ -13,8 +13,8 @@ class QMessageBox;
 // keeps settings of Purlex's or Qt's; the build takes one.
 class DialogFilePrompt final : public FilePrompt {
 public:
-    std::optional<QString> askFileToOpen(QWidget *parent, const QStringList &nameFilters,
-                                         const QString &lastChosen) override;
+    FileChoice askFileToOpen(QWidget *parent, const QStringList &nameFilters,
+                             const QString &lastChosen) override;
 };
 
 // A modal message box.

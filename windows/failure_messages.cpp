@@ -353,6 +353,12 @@ QString FailureMessages::forChoice(NotChosen failure, const QString &file,
         .arg(said, quotedName(chosenBefore));
 }
 
+QString FailureMessages::forDialog(const DialogFailed &failure)
+{
+    return tr("The Open dialog could not be shown: %1. Nothing was opened.")
+        .arg(systemCause(failure.cause));
+}
+
 QString FailureMessages::forSave(const purlex::CommandFailure &failure, const QString &file,
                                  const QString &text)
 {

@@ -32,4 +32,6 @@ public:
     // file that stays chosen, and that Save goes to (empty when there is none).
     static QString forChoice(NotChosen failure, const QString &file,
                              const QString &chosenBefore);
+    // The Open dialog could not be shown.
+    static QString forDialog(const DialogFailed &failure);
 };

@@ -10,9 +10,8 @@
 
 // The desktop's own dialog where Qt's platform theme for it brings one (the portal, GTK, KDE),
 // and Qt's own where none does. What follows the choice is Qt's way to it on every desktop.
-std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
-                                                       const QStringList &nameFilters,
-                                                       const QString &lastChosen)
+FileChoice DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &nameFilters,
+                                           const QString &lastChosen)
 {
     keepSettingsOutOfReach();
     // For Qt's own dialog: the boxes it shows take names as plain text, and files are typed by
@@ -34,6 +33,6 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
         dialog.setDirectory(QDir::home());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front();
+        return std::optional<QString>();
+    return std::optional(dialog.selectedFiles().front());
 }

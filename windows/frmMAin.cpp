@@ -278,7 +278,10 @@ void frmMAin::open_Click()
     // none, and a drop would load a file behind it.
     setAcceptDrops(false);
     const auto dialogClosed = qScopeGuard([this] { setAcceptDrops(true); });
-    const std::optional<QString> chosen = dlgMain.showOpen(this);
+    const FileChoice asked = dlgMain.showOpen(this);
+    if (!asked)
+        return messages_.showFailure(this, FailureMessages::forDialog(asked.failure()));
+    const std::optional<QString> &chosen = *asked;
     if (!chosen)
         return; // cancelled: nothing is opened, changed or said
     if (const std::optional<NotChosen> failure = dlgMain.choose(*chosen))

@@ -28,16 +28,20 @@ public:
     QString lastStart;
     // What the user does elsewhere while the dialog is up.
     std::function<void()> whileAsked;
+    // Where set, the dialog cannot be shown, for this reason.
+    std::optional<DialogFailed> fails;
 
-    std::optional<QString> askFileToOpen(QWidget *, const QStringList &nameFilters,
-                                         const QString &lastChosen) override
+    FileChoice askFileToOpen(QWidget *, const QStringList &nameFilters,
+                             const QString &lastChosen) override
     {
         ++asked;
         lastFilters = nameFilters;
         lastStart = lastChosen;
+        if (fails)
+            return *fails;
         if (whileAsked)
             whileAsked();
-        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        return answers.isEmpty() ? std::optional<QString>() : answers.takeFirst();
     }
 };
 

@@ -264,8 +264,10 @@ private slots:
             if (dialog)
                 QMetaObject::invokeMethod(dialog, "reject");
         });
-        QCOMPARE(prompt.askFileToOpen(&harness.window, {QStringLiteral("*.zs*")}, QString()),
-                 std::nullopt);
+        const FileChoice cancelled =
+            prompt.askFileToOpen(&harness.window, {QStringLiteral("*.zs*")}, QString());
+        QVERIFY(cancelled);
+        QCOMPARE(*cancelled, std::nullopt);
         QCOMPARE(role, QString::number(QAccessible::EditableText));
         QCOMPARE(runEnd, 8); // one run over the whole name, as the money box gives
         QCOMPARE(word, QStringLiteral("zst"));

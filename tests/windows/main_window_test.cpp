@@ -108,6 +108,7 @@ private slots:
     void saveGoesOnlyIntoTheFileOpenRead();
     void dropOpensOneLocalFile();
     void noDropIsTakenWhileTheDialogIsUp();
+    void aDialogThatCannotBeShownIsSaid();
     void altKeysTypeNothing_data();
     void altKeysTypeNothing();
     void aRefusedDropSaysWhereTheAmountShownWentBack();
@@ -897,6 +898,23 @@ void MainWindowTest::noDropIsTakenWhileTheDialogIsUp()
     // Once the dialog is gone, a drop is taken again.
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(dropped)}));
     QTRY_COMPARE(h.text(), u"1000"_s);
+}
+
+void MainWindowTest::aDialogThatCannotBeShownIsSaid()
+{
+    // Taken for a cancel, it said nothing, and Ctrl+O seemed to do nothing at all.
+    Harness h;
+    const QString path = h.saveState("game.zst", {0xE8, 0x03, 0, 0});
+    h.open(path);
+    h.files.fails = DialogFailed{purlex::SystemError{errors::IoError}};
+    h.open(h.saveState("other.zst", {0x64, 0, 0, 0}));
+    QCOMPARE(h.messages.shown, QStringList{u"The Open dialog could not be shown: "_s +
+                                           QString::fromUtf16(errors::IoErrorWords) +
+                                           u". Nothing was opened."_s});
+    QCOMPARE(h.text(), u"1000"_s);
+    h.files.fails.reset();
+    h.files.answers.clear();
+    QCOMPARE(QDir::fromNativeSeparators(h.chosenFile()), QDir::fromNativeSeparators(path));
 }
 
 void MainWindowTest::altKeysTypeNothing_data()

@@ -48,18 +48,26 @@ std::vector<std::wstring> fileTypes(const QStringList &nameFilters)
     return texts;
 }
 
+// The dialog could not be shown, or could not say what was chosen.
+FileChoice failed(HRESULT result)
+{
+    return DialogFailed{purlex::SystemError{static_cast<int>(result)}};
+}
+
 } // namespace
 
-std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
-                                                       const QStringList &nameFilters,
-                                                       const QString &lastChosen)
+FileChoice DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &nameFilters,
+                                           const QString &lastChosen)
 {
     const ComForThisThread com;
     IFileOpenDialog *created = nullptr;
-    // Every Windows since Vista has it; without it there is nothing to choose with.
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFileOpenDialog, reinterpret_cast<void **>(&created))))
-        return std::nullopt;
+    // Every Windows since Vista has it; without it (a broken registration, no memory) there is
+    // nothing to choose with, which is said, not taken for a cancel.
+    if (const HRESULT made = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IFileOpenDialog,
+                                              reinterpret_cast<void **>(&created));
+        FAILED(made))
+        return failed(made);
     const ComOwned<IFileOpenDialog> dialog(created);
 
     // Files on disk that exist; the working folder is left as it is. A shortcut chosen comes
@@ -90,15 +98,19 @@ std::optional<QString> DialogFilePrompt::askFileToOpen(QWidget *parent,
         dialog->SetDefaultFolder(home.get());
 
     const HWND owner = parent ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
+    if (const HRESULT shown = dialog->Show(owner); shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+        return std::optional<QString>();
+    else if (FAILED(shown))
+        return failed(shown);
     IShellItem *result = nullptr;
-    if (FAILED(dialog->Show(owner)) || FAILED(dialog->GetResult(&result)))
-        return std::nullopt; // cancelled
+    if (const HRESULT got = dialog->GetResult(&result); FAILED(got))
+        return failed(got);
     const ComOwned<IShellItem> item(result);
     wchar_t *name = nullptr;
-    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name)))
-        return std::nullopt;
+    if (const HRESULT named = item->GetDisplayName(SIGDN_FILESYSPATH, &name); FAILED(named))
+        return failed(named);
     // The system's name as it is, unit for unit.
     const QString chosen = QString::fromWCharArray(name);
     CoTaskMemFree(name);
-    return chosen;
+    return std::optional(chosen);
 }
