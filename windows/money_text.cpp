@@ -3,12 +3,15 @@
 #include "money/money_amount.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -141,6 +144,88 @@ bool drawsAMarkAlone(const std::u32string &text)
         }
     }
     return false;
+}
+
+// Where the ink of a character lies, drawn in a font at a size that shows its shape (InkSize
+// pixels), how much of its bounds it fills, and whether it is one stroke from top to bottom in
+// each column, as a bar is and two bars (=) are not.
+constexpr int InkSize = 64;
+struct Ink {
+    QRect bounds; // in pixels, y down, the baseline at 0; empty for a character drawn as nothing
+    double filled = 0;
+    bool oneRunInEachColumn = true;
+};
+
+Ink inkOf(char32_t c, const QFont &font)
+{
+    QFont large = font;
+    large.setPixelSize(InkSize);
+    QImage image(4 * InkSize, 3 * InkSize, QImage::Format_Grayscale8);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setFont(large);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(InkSize, 2 * InkSize), QString::fromUcs4(&c, 1));
+    painter.end();
+
+    Ink ink;
+    int inked = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool here = image.constScanLine(y)[x] >= 128;
+            runs += here && !inRun;
+            inRun = here;
+            if (here) {
+                ink.bounds |= QRect(x, y, 1, 1);
+                ++inked;
+            }
+        }
+        ink.oneRunInEachColumn = ink.oneRunInEachColumn && runs <= 1;
+    }
+    if (ink.bounds.isEmpty())
+        return {};
+    ink.filled = double(inked) / (ink.bounds.width() * ink.bounds.height());
+    ink.bounds.translate(-InkSize, -2 * InkSize);
+    return ink;
+}
+
+// Whether the box's font draws `c` as a dash: a lone horizontal bar that fills most of its bounds,
+// at least twice as wide as it is tall, across the middle half of a digit's height, as a minus is
+// drawn. Fonts draw box drawings, the hyphen bullet, the katakana prolonged sound mark and the
+// ideograph one so, or, where they lack them, as a box; so the font is asked, once for each
+// character.
+bool drawnAsADash(char32_t c, const QFont &font)
+{
+    static std::map<std::pair<QString, char32_t>, bool> asked;
+    const auto key = std::make_pair(font.key(), c);
+    if (const auto found = asked.find(key); found != asked.end())
+        return found->second;
+    const Ink ink = inkOf(c, font);
+    const QRect digit = inkOf(U'0', font).bounds;
+    const int middle = ink.bounds.top() + ink.bounds.bottom(); // twice its middle row
+    const int quarter = digit.height() / 4;
+    const bool dash = !ink.bounds.isEmpty() && ink.oneRunInEachColumn &&
+                      ink.bounds.width() >= 2 * ink.bounds.height() && ink.filled >= 0.6 &&
+                      middle >= 2 * (digit.top() + quarter) &&
+                      middle <= 2 * (digit.bottom() - quarter);
+    return asked[key] = dash;
+}
+
+// A character drawn as a dash before the number reads as its minus to whoever looks at the box,
+// and not to the rules, unless they read it as one: a box drawing before 5 shows -5, and Save
+// writes 0. After the number it is read as what it is, nothing, as "5-" is 5. Marks, which the
+// rules read as nothing, are drawn on another character (drawsAMarkAlone judges the rest).
+bool drawsADashBeforeTheNumber(const std::u32string &text, const QFont &font)
+{
+    const auto digit = std::find_if(text.begin(), text.end(), [](char32_t c) {
+        return QChar::category(c) == QChar::Number_DecimalDigit;
+    });
+    return digit != text.end() && std::any_of(text.begin(), digit, [&font](char32_t c) {
+               const std::string read = plain(QString::fromUcs4(&c, 1));
+               return !read.empty() && read != "-" && drawnAsADash(c, font);
+           });
 }
 
 // Whether the box draws `text` with its characters from left to right in the order they are
@@ -310,7 +395,7 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
     const auto names = purlex::readMoneyText(plain(fitted)).named;
     const bool rewritten = names && *names != held;
     if (std::any_of(kept.begin(), kept.end(), showsAsAnother) || drawsAMarkAlone(kept) ||
-        (!rewritten && !shownInOrder(kept, font))) {
+        drawsADashBeforeTheNumber(kept, font) || (!rewritten && !shownInOrder(kept, font))) {
         if (undoable)
             return Taken::Refused;
         text = before;

@@ -48,15 +48,16 @@ enum class Taken {
 // not fit is the end of what was put in, just before the cursor.
 // What would then show one number and be read as another is refused whole: a text the box would
 // draw in another order than the one typed (a right-to-left letter among digits, a blank between
-// Arabic-Indic digits), and a character that shows as a digit, sign or full stop the rules do not
+// Arabic-Indic digits), a character that shows as a digit, sign or full stop the rules do not
 // read as that one (the Ogham space mark, drawn as a dash; other dashes and minus and plus signs;
-// superscript, subscript and circled digits, fractions, the small full stop). A text that names
+// superscript, subscript and circled digits, fractions, the small full stop), one that `font`
+// draws as a dash before the number, and a mark drawn on a blank or on nothing. A text that names
 // another amount than `held`, the one the box stands for, is shown at once in plain digits, in
 // order. So is an edit that would leave half of a character refused, and one of which nothing
 // fits. Where the box can undo the edit (`undoable`) it is refused; a text set whole, which it
 // cannot undo, gives way to `before`, the text before the edit, where it would be refused, and is
 // otherwise only cut.
-// `font` is the box's.
+// `font` is the box's: what it draws in its order, and as a dash, is asked of it.
 Taken take(QString &text, int &cursor, const QString &before, bool undoable, std::int16_t held,
            const QFont &font);
 

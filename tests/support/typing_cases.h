@@ -134,6 +134,25 @@ inline constexpr TypingCase TypingCases[] = {
      0, 0, "1 \u03235"},
     {"a long stroke through a held 5 is taken: it is drawn on the 5", 5, "", -1, 0, "", 5,
      "5\u0336", 2, 5, "5\u0336"},
+    // What the box's font draws as a dash before the number reads as a minus, which the rules do
+    // not read: a box drawing before 5 shows -5 while Save writes 0. The katakana and the ideograph
+    // are drawn so by a font that has them (fonts-sawarabi-gothic, which scripts/setup installs).
+    {"a box drawing pasted before 5 is refused", 0, "", -1, 0, "", 0, "", 0, 0, "\u25005"},
+    {"a heavy box drawing typed before a held 5 is refused", 5, nullptr, 0, 0, "\u2501", 5, "5", 0,
+     5},
+    {"a hyphen bullet typed before a held 5 is refused", 5, nullptr, 0, 0, "\u2043", 5, "5", 0, 5},
+    {"the katakana prolonged sound mark typed before a held 5 is refused", 5, nullptr, 0, 0,
+     "\u30FC", 5, "5", 0, 5},
+    {"its halfwidth form typed before a held 5 is refused", 5, nullptr, 0, 0, "\uFF70", 5, "5", 0,
+     5},
+    {"the ideograph one typed before a held 5 is refused", 5, nullptr, 0, 0, "\u4E00", 5, "5", 0,
+     5},
+    {"a box drawing typed alone is taken; a 5 after it is refused", 0, "", -1, 0, "\u25005", 0,
+     "\u2500", 1, 0},
+    {"the ideograph one after 12 is taken, and Save writes 12", 12, nullptr, -1, 0, "\u4E00", 12,
+     "12\u4E00", 3, 12},
+    {"an underscore before 5, drawn on the baseline, is taken", 0, "", -1, 0, "", 0, "_5", 2, 0,
+     "_5"},
 };
 
 } // namespace purlex::testing

@@ -91,6 +91,8 @@ private slots:
     void whatTheBoxShowsIsWhatSaveWrites();
     void theBoxTakesOnlyWhatItDrawsInOrder_data();
     void theBoxTakesOnlyWhatItDrawsInOrder();
+    void theBoxRefusesASignThatItDrawsAndTheRulesDoNotRead_data();
+    void theBoxRefusesASignThatItDrawsAndTheRulesDoNotRead();
     void scrollBarKeys();
     void shortcutsWorkWithTheMenuClosed();
     void cancelChangesNothing();
@@ -377,6 +379,66 @@ void MainWindowTest::whatTheBoxShowsIsWhatSaveWrites()
     QVERIFY(drawn.indexOf(drawn.front(), 1) > 0);
 }
 
+namespace {
+
+// What the box draws: the text as an input method's unfinished text, laid out with the box's own
+// text, each UTF-16 unit on a background of its own colour, and marks in a colour of their own.
+struct Drawn {
+    QImage image;
+    QList<int> cells; // for each column, the unit whose background it shows; -1 for none
+    QColor text, base;
+
+    static QColor backgroundOf(int at) { return QColor(10 + 20 * at, 200, 100); }
+    static constexpr QColor Marks{220, 0, 0};
+
+    // The colour nearest a pixel's, of those that may be there.
+    QColor nearest(int x, int y) const
+    {
+        const QColor colour = image.pixelColor(x, y);
+        const auto distance = [&colour](const QColor &other) {
+            return std::abs(colour.red() - other.red()) + std::abs(colour.green() - other.green()) +
+                   std::abs(colour.blue() - other.blue());
+        };
+        QColor nearest = base;
+        for (const QColor &other : {cells[x] < 0 ? base : backgroundOf(cells[x]), text, Marks})
+            if (distance(other) < distance(nearest))
+                nearest = other;
+        return nearest;
+    }
+    bool inked(int x, int y) const { return nearest(x, y) == text; }
+    bool markedUp(int x, int y) const { return nearest(x, y) == Marks; }
+};
+
+Drawn drawnByTheBox(QLineEdit *box, const QString &text)
+{
+    QList<QInputMethodEvent::Attribute> colours;
+    for (int at = 0; at < text.size(); ++at) {
+        QTextCharFormat format;
+        format.setBackground(Drawn::backgroundOf(at));
+        if (text[at].isMark())
+            format.setForeground(Drawn::Marks);
+        colours.append({QInputMethodEvent::TextFormat, at, 1, format});
+    }
+    QInputMethodEvent composing(text, colours);
+    QApplication::sendEvent(box, &composing);
+    Drawn drawn{box->grab().toImage(), {}, box->palette().color(QPalette::Text),
+                box->palette().color(QPalette::Base)};
+    QInputMethodEvent done;
+    QApplication::sendEvent(box, &done);
+    for (int x = 0; x < drawn.image.width(); ++x) {
+        int cell = -1;
+        for (int y = 0; y < drawn.image.height() && cell < 0; ++y) {
+            const QColor colour = drawn.image.pixelColor(x, y);
+            if (colour.green() == 200 && colour.blue() == 100)
+                cell = (colour.red() - 10) / 20;
+        }
+        drawn.cells.append(cell);
+    }
+    return drawn;
+}
+
+} // namespace
+
 void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder_data()
 {
     // Texts, and whether the box draws their characters from left to right in the order typed.
@@ -416,34 +478,15 @@ void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder()
     Harness h;
     QLineEdit *box = txtGold(h.window);
 
-    // What the box draws: the text as an input method's unfinished text, laid out with the box's
-    // own text, each character on a background of its own colour, read from left to right.
-    QList<QInputMethodEvent::Attribute> colours;
-    for (int at = 0; at < text.size(); ++at) {
-        QTextCharFormat format;
-        format.setBackground(QColor(10 + 20 * at, 200, 100));
-        colours.append({QInputMethodEvent::TextFormat, at, 1, format});
-    }
+    // The characters as the box draws them, read from left to right.
     const QRect place = box->geometry();
     box->resize(place.width() * 10, place.height()); // room for a tab
-    QInputMethodEvent composing(text, colours);
-    QApplication::sendEvent(box, &composing);
-    const QImage drawn = box->grab().toImage();
-    QInputMethodEvent done;
-    QApplication::sendEvent(box, &done);
+    const Drawn drawn = drawnByTheBox(box, text);
     box->setGeometry(place);
     QList<int> order;
-    for (int x = 0; x < drawn.width(); ++x) {
-        for (int y = 0; y < drawn.height(); ++y) {
-            const QColor colour = drawn.pixelColor(x, y);
-            if (colour.green() != 200 || colour.blue() != 100)
-                continue;
-            const int at = (colour.red() - 10) / 20;
-            if (order.isEmpty() || order.back() != at)
-                order.append(at);
-            break;
-        }
-    }
+    for (const int at : drawn.cells)
+        if (at >= 0 && (order.isEmpty() || order.back() != at))
+            order.append(at);
     QCOMPARE(order.size(), text.size());
     QCOMPARE(std::is_sorted(order.begin(), order.end()), inOrder);
 
@@ -451,6 +494,184 @@ void MainWindowTest::theBoxTakesOnlyWhatItDrawsInOrder()
     // it changes the amount).
     box->insert(text);
     QCOMPARE(!box->text().isEmpty(), inOrder);
+}
+
+namespace {
+
+// The rows that the ink in `columns` spans, where it is one horizontal bar at least twice as wide
+// as it is tall: each column holds one run of ink, and but for a sixteenth of them at either end,
+// where a stroke may taper or slant, they all start and end on the same rows, give or take half
+// the bar's thickness.
+std::optional<std::pair<int, int>> barIn(const Drawn &drawn, const QList<int> &columns)
+{
+    QList<std::pair<int, int>> runs; // the ink of each column that holds any, top and bottom
+    for (const int x : columns) {
+        std::optional<std::pair<int, int>> run;
+        for (int y = 0; y < drawn.image.height(); ++y) {
+            if (!drawn.inked(x, y))
+                continue;
+            if (run && run->second != y - 1)
+                return std::nullopt; // a second run in one column
+            run = std::pair{run ? run->first : y, y};
+        }
+        if (run)
+            runs.append(*run);
+    }
+    if (runs.size() < 4)
+        return std::nullopt;
+    const qsizetype end = runs.size() / 16;
+    const auto middle = runs.mid(end, runs.size() - 2 * end);
+    QList<int> tops, bottoms, thicknesses;
+    for (const auto &[top, bottom] : middle) {
+        tops.append(top);
+        bottoms.append(bottom);
+        thicknesses.append(bottom - top + 1);
+    }
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    std::sort(thicknesses.begin(), thicknesses.end());
+    const int leeway = std::max(1, thicknesses[thicknesses.size() / 2] / 2);
+    if (tops.back() - tops.front() > leeway || bottoms.back() - bottoms.front() > leeway ||
+        runs.size() < 2 * (bottoms.back() - tops.front() + 1))
+        return std::nullopt;
+    return std::pair{tops.front(), bottoms.back()};
+}
+
+QList<int> columnsOf(const Drawn &drawn, int at)
+{
+    QList<int> columns;
+    for (int x = 0; x < drawn.cells.size(); ++x)
+        if (drawn.cells[x] == at)
+            columns.append(x);
+    return columns;
+}
+
+const QString Nothing, ADash = u"a dash before the number"_s, AMarkAlone = u"a mark on its own"_s;
+
+// What the box draws in `text` that the rules do not read, as a person sees it: marks drawn where
+// no character that the rules read as one is (beside the text, or on a blank), the middle of their
+// ink outside the ink of every such character; or, before the first digit, a character drawn as
+// a bar across the middle half of that digit's height, which reads as a minus.
+QString unreadSign(QLineEdit *box, const QString &text)
+{
+    const Drawn drawn = drawnByTheBox(box, text);
+    // The columns each character that the rules read as one draws its ink over, and the middle of
+    // the marks' ink.
+    QList<std::pair<int, int>> read;
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at].isSpace() || text[at].isMark())
+            continue;
+        std::pair<int, int> span{drawn.image.width(), -1};
+        for (const int x : columnsOf(drawn, at)) {
+            for (int y = 0; y < drawn.image.height(); ++y) {
+                if (drawn.inked(x, y))
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+            }
+        }
+        read.append(span);
+    }
+    qint64 markInk = 0, columnsTimesInk = 0;
+    for (int x = 0; x < drawn.image.width(); ++x) {
+        for (int y = 0; y < drawn.image.height(); ++y) {
+            if (drawn.markedUp(x, y)) {
+                ++markInk;
+                columnsTimesInk += x;
+            }
+        }
+    }
+    if (markInk > 0 && std::none_of(read.begin(), read.end(), [&](std::pair<int, int> span) {
+            return span.first * markInk <= columnsTimesInk &&
+                   columnsTimesInk <= span.second * markInk;
+        }))
+        return AMarkAlone;
+
+    const auto digit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    if (digit == text.end())
+        return Nothing;
+    int top = drawn.image.height(), bottom = -1;
+    for (const int x : columnsOf(drawn, int(digit - text.begin()))) {
+        for (int y = 0; y < drawn.image.height(); ++y) {
+            if (drawn.inked(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const int quarter = (bottom - top + 1) / 4;
+    for (int at = 0; at < digit - text.begin(); ++at) {
+        const auto bar = barIn(drawn, columnsOf(drawn, at));
+        if (bar && bar->first + bar->second >= 2 * (top + quarter) &&
+            bar->first + bar->second <= 2 * (bottom - quarter))
+            return ADash;
+    }
+    return Nothing;
+}
+
+} // namespace
+
+void MainWindowTest::theBoxRefusesASignThatItDrawsAndTheRulesDoNotRead_data()
+{
+    // Texts, and what the box draws in them that the rules do not read. The katakana and the
+    // ideograph are drawn by a font that has them (fonts-sawarabi-gothic, which scripts/setup
+    // installs): without one they show as boxes.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unread");
+    QTest::newRow("a box drawing before 5") << u"\u25005"_s << ADash;
+    QTest::newRow("a heavy box drawing before 5") << u"\u25015"_s << ADash;
+    QTest::newRow("a hyphen bullet before 5") << u"\u20435"_s << ADash;
+    QTest::newRow("a blank, then a box drawing before 5") << u" \u25005"_s << ADash;
+    QTest::newRow("the katakana prolonged sound mark before 5") << u"\u30FC5"_s << ADash;
+    QTest::newRow("its halfwidth form before 5") << u"\uFF705"_s << ADash;
+    QTest::newRow("the ideograph one before 5") << u"\u4E005"_s << ADash;
+    QTest::newRow("an underscore before 5, on the baseline") << u"_5"_s << Nothing;
+    QTest::newRow("a macron before 5, high") << u"\u00AF5"_s << Nothing;
+    QTest::newRow("a tilde before 5, a wave") << u"~5"_s << Nothing;
+    QTest::newRow("an equals sign before 5, two bars") << u"=5"_s << Nothing;
+    QTest::newRow("a double box drawing before 5, two bars") << u"\u25505"_s << Nothing;
+    QTest::newRow("a middle dot before 5, no wider than tall") << u"\u00B75"_s << Nothing;
+    QTest::newRow("a not sign before 5, a bar with a hook") << u"\u00AC5"_s << Nothing;
+    QTest::newRow("a letter before 5") << u"a5"_s << Nothing;
+    QTest::newRow("the ideograph one after 12") << u"12\u4E00"_s << Nothing;
+    QTest::newRow("the katakana prolonged sound mark after 5") << u"5\u30FC"_s << Nothing;
+    QTest::newRow("a box drawing alone") << u"\u2500"_s << Nothing;
+    QTest::newRow("a long stroke before 5") << u"\u03365"_s << AMarkAlone;
+    QTest::newRow("a short stroke on a blank before 5") << u" \u03355"_s << AMarkAlone;
+    QTest::newRow("a dot below on a blank between 1 and 5") << u"1 \u03235"_s << AMarkAlone;
+    QTest::newRow("a long stroke on a zero width space before 5") << u"\u200B\u03365"_s
+                                                                   << AMarkAlone;
+    QTest::newRow("a long stroke through 5") << u"5\u0336"_s << Nothing;
+    QTest::newRow("a long stroke through a letter before 5") << u"a\u03365"_s << Nothing;
+    QTest::newRow("a dot below on 1 before a blank and 5") << u"1\u0323 5"_s << Nothing;
+    QTest::newRow("a combining grapheme joiner, drawn as nothing, before 5") << u"\u034F5"_s
+                                                                            << Nothing;
+    QTest::newRow("a variation selector, drawn as nothing, before 5") << u"\uFE0F5"_s << Nothing;
+}
+
+void MainWindowTest::theBoxRefusesASignThatItDrawsAndTheRulesDoNotRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, unread);
+    Harness h;
+    QLineEdit *box = txtGold(h.window);
+
+    // Looked at in the box's font, at a size where a pixel is a small part of a stroke, with room
+    // on every side, so that the frame cuts off nothing drawn before the text or by a taller font
+    // that draws some of its characters.
+    const QRect place = box->geometry();
+    const QFont font = box->font();
+    QFont large = font;
+    large.setPixelSize(48);
+    box->setFont(large);
+    box->setTextMargins(48, 0, 48, 0);
+    box->resize(place.width() * 10, 192);
+    QCOMPARE(unreadSign(box, text), unread);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setFont(font);
+    box->setGeometry(place);
+
+    // Pasted, it is taken only where the box draws nothing that the rules do not read.
+    box->insert(text);
+    QCOMPARE(!box->text().isEmpty(), unread.isEmpty());
 }
 
 void MainWindowTest::scrollBarKeys()
