@@ -101,9 +101,12 @@ Failure refusal(FileSystem &system, const std::filesystem::path &path, FileAcces
         return {FailureKind::ReadOnlyVolume, path};
     case ErrorKind::IsFolder:
         return {FailureKind::NotRegularFile, path, FileType::Folder};
-    default:
-        return {FailureKind::CannotOpen, path, SystemError{error}};
+    case ErrorKind::InUse:
+    case ErrorKind::Interrupted:
+    case ErrorKind::Other:
+        break;
     }
+    return {FailureKind::CannotOpen, path, SystemError{error}};
 }
 
 bool sameBytes(std::span<const std::byte> a, std::span<const std::byte> b)
