@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -44,13 +46,23 @@ Protection protectionOf(const struct statx &found)
     return Protection::None;
 }
 
+// An overlay (the root of a container or of a live system) copies a file up from its lower layer
+// when it is first opened for writing, and that copy is made then: the file keeps its number but
+// not the time it was made, so the first Save took it for another file put at the name.
+bool onOverlay(int directory, const char *path)
+{
+    struct statfs system {};
+    const int result = *path ? ::statfs(path, &system) : ::fstatfs(directory, &system);
+    return result == 0 && system.f_type == OVERLAYFS_SUPER_MAGIC;
+}
+
 // A file's number goes to the next file made once it is deleted: with the time it was made, a
-// new file at the name is told from the one deleted there.
-FileIdentity identityOf(const struct statx &found)
+// new file at the name is told from the one deleted there, where that time stays the file's own.
+FileIdentity identityOf(const struct statx &found, bool madeIsKept)
 {
     // Counted so that no time, however far off, overflows.
     const std::uint64_t made =
-        found.stx_mask & STATX_BTIME
+        found.stx_mask & STATX_BTIME && madeIsKept
             ? static_cast<std::uint64_t>(found.stx_btime.tv_sec) * 1'000'000'000u +
                   found.stx_btime.tv_nsec
             : 0;
@@ -66,8 +78,9 @@ int statAt(int directory, const char *path, int flags, FileStatus &status)
     if (::statx(directory, path, flags,
                 STATX_TYPE | STATX_SIZE | STATX_INO | STATX_NLINK | STATX_BTIME, &found) != 0)
         return errno;
-    status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size), identityOf(found),
-              found.stx_nlink, protectionOf(found)};
+    const bool madeIsKept = !(found.stx_mask & STATX_BTIME) || !onOverlay(directory, path);
+    status = {typeOf(found.stx_mode), static_cast<long long>(found.stx_size),
+              identityOf(found, madeIsKept), found.stx_nlink, protectionOf(found)};
     return 0;
 }
 
