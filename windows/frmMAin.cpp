@@ -218,7 +218,9 @@ void frmMAin::createMenus()
     // A command runs once the event that chose it has returned, so its modal dialog or message
     // never runs inside a key press or a screen reader's call, which would wait on it. While a
     // modal window is up, the menu takes no commands: the mouse and keys cannot reach it, and a
-    // screen reader, which still can, must not start a second dialog inside the first.
+    // screen reader, which still can, must not start a second dialog inside the first. The
+    // system's Open dialog on Windows is no modal window of Qt's, and runs the commands queued
+    // meanwhile, so it counts as one itself.
     const std::pair<QAction *, void (frmMAin::*)()> commands[] = {
         {open, &frmMAin::open_Click},
         {Save, &frmMAin::Save_Click},
@@ -229,7 +231,7 @@ void frmMAin::createMenus()
         connect(
             action, &QAction::triggered, this,
             [this, handler = handler] {
-                if (!QApplication::activeModalWidget())
+                if (!QApplication::activeModalWidget() && !askingForFile_)
                     (this->*handler)();
             },
             Qt::QueuedConnection);
@@ -278,7 +280,10 @@ void frmMAin::open_Click()
     // none, and a drop would load a file behind it.
     setAcceptDrops(false);
     const auto dialogClosed = qScopeGuard([this] { setAcceptDrops(true); });
-    const FileChoice asked = dlgMain.showOpen(this);
+    const FileChoice asked = [this] {
+        const QScopedValueRollback asking(askingForFile_, true);
+        return dlgMain.showOpen(this);
+    }();
     if (!asked)
         return messages_.showFailure(this, FailureMessages::forDialog(asked.failure()));
     const std::optional<QString> &chosen = *asked;

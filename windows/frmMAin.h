@@ -72,6 +72,7 @@ private:
     purlex::MoneyAmount amount_;
     purlex::FoundFile found_; // what Open found at the name chosen, which Save goes into alone
     bool showingAmount_ = false;
+    bool askingForFile_ = false; // the Open dialog is up
     Qt::DropAction dragAction_ = Qt::IgnoreAction; // how the drag over the window is taken
     MessageSink &messages_;
     AboutInstance &about_;

@@ -34,6 +34,7 @@
 #include <optional>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace purlex::testing;
 using namespace Qt::StringLiterals;
@@ -110,6 +111,7 @@ private slots:
     void saveGoesOnlyIntoTheFileOpenRead();
     void dropOpensOneLocalFile();
     void noDropIsTakenWhileTheDialogIsUp();
+    void theMenuTakesNoCommandWhileTheDialogIsUp();
     void aDialogThatCannotBeShownIsSaid();
     void altKeysTypeNothing_data();
     void altKeysTypeNothing();
@@ -1119,6 +1121,39 @@ void MainWindowTest::noDropIsTakenWhileTheDialogIsUp()
     // Once the dialog is gone, a drop is taken again.
     QVERIFY(drop(&h.window, {QUrl::fromLocalFile(dropped)}));
     QTRY_COMPARE(h.text(), u"1000"_s);
+}
+
+void MainWindowTest::theMenuTakesNoCommandWhileTheDialogIsUp()
+{
+    // The system's Open dialog on Windows is no modal window of Qt's, and its message loop runs
+    // the commands that a screen reader chooses in the menu meanwhile: a second dialog inside the
+    // first, a Save behind it, or an Exit that closed the window under it.
+    Harness h;
+    const QString path = h.saveState("game.zst", {0xE8, 0x03, 0, 0});
+    h.open(path);
+    txtGold(h.window)->setText(u"1234"_s);
+    const Bytes before = readFile(path.toStdString());
+    bool chosen = false; // once: a second dialog would choose again
+    h.files.whileAsked = [&] {
+        if (std::exchange(chosen, true))
+            return;
+        for (const char *command : {"open", "Save", "exit", "abt"})
+            menuItem(h.window, command)->trigger();
+        QCoreApplication::processEvents();
+    };
+    h.files.answers << std::nullopt; // cancelled
+    h.window.show();
+    h.run(menuItem(h.window, "open"));
+    h.files.whileAsked = nullptr;
+    QCOMPARE(h.files.asked, 2);
+    QCOMPARE(readFile(path.toStdString()), before);
+    QCOMPARE(h.messages.shown, QStringList());
+    QVERIFY(!aboutWindow() || !aboutWindow()->isVisible());
+    QVERIFY(h.window.isVisible());
+
+    // Once the dialog is gone, the menu's commands run again.
+    h.save();
+    QCOMPARE(readFile(path.toStdString())[FieldOffset], std::uint8_t(0xD2));
 }
 
 void MainWindowTest::aDialogThatCannotBeShownIsSaid()
