@@ -416,8 +416,14 @@ Taken take(QString &text, int &cursor, const QString &before, bool undoable, std
 QString quoted(const QString &text)
 {
     QString result;
-    for (const char32_t c : text.toStdU32String()) {
-        if (actsUnseen(c))
+    for (qsizetype at = 0; at < text.size();) {
+        // Half of a character, which a Windows name may hold, is shown by its code too: read as
+        // a whole character, it would become U+FFFD, and a copy would name no file.
+        const int units = unitsOfCharacter(text, int(at));
+        const char32_t c = units == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1])
+                                      : char32_t(text[at].unicode());
+        at += units;
+        if (actsUnseen(c) || QChar::isSurrogate(c))
             result += QChar(CodeStart)
                       + QStringLiteral("<U+%1>").arg(
                           QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')))
@@ -444,7 +450,10 @@ QString unquoted(const QString &message)
                     : 0;
             if (hex && close + 1 < message.size() && message[close + 1] == QChar(MarkEnd)) {
                 const char32_t character = original;
-                result += QString::fromUcs4(&character, 1);
+                if (QChar::isSurrogate(character))
+                    result += QChar(char16_t(character));
+                else
+                    result += QString::fromUcs4(&character, 1);
                 at = close + 2;
                 continue;
             }

@@ -68,7 +68,7 @@ int cursorAfter(const QString &text, std::size_t characters);
 // A name or a typed text as a message quotes it: set apart from the sentence, so that
 // right-to-left marks inside it cannot reverse the sentence, and with the characters that would
 // act on the text around them or not show at all (controls, line breaks, direction controls,
-// invisible format characters) shown as <U+XXXX>: a name holding U+202E would otherwise show
+// invisible format characters, half of a character) shown as <U+XXXX>: a name holding U+202E would otherwise show
 // "x<U+202E>gpj.zst" as "xtsz.jpg", and one holding line breaks could fake a sentence.
 QString quoted(const QString &text);
 // A message as it reads, to copy: each text that quoted() set apart as it is, on disk or as

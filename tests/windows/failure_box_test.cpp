@@ -190,6 +190,8 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads_data()
          u"/s/\U0001F468\u200D\U0001F469\u200D\U0001F467.zst"},
         {"a soft hyphen", u"/s/Spiel\u00ADstand.zst"},
         {"a name that holds a code as text", u"/s/<U+0041>\u2066<U+2069>.zst"},
+        // Windows names are any UTF-16 units, a lone half of a character among them.
+        {"a name with half of a character", u"/s/a\xD800" u"b\xDFFF.zst"},
     };
     for (const auto &[row, name] : names)
         QTest::newRow(row) << QStringLiteral("The save state %1 could not be opened because it "
