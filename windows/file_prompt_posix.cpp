@@ -1,27 +1,28 @@
 #include "windows/dialog_prompts.h"
 
+#include "workarounds/accessible_line_edits.h"
 #include "workarounds/name_only_file_icons.h"
 #include "workarounds/plain_text_dialog_boxes.h"
-#include "workarounds/settings_out_of_reach.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 // The desktop's own dialog where Qt's platform theme for it brings one (the portal, GTK, KDE),
 // and Qt's own where none does. What follows the choice is Qt's way to it on every desktop.
 FileChoice DialogFilePrompt::askFileToOpen(QWidget *parent, const QStringList &nameFilters,
                                            const QString &lastChosen)
 {
-    keepSettingsOutOfReach();
-    // For Qt's own dialog: the boxes it shows take names as plain text, and files are typed by
-    // their names alone.
-    const PlainTextMessageBoxes plainText;
-    NameOnlyIconProvider icons; // outlives the dialog
     QFileDialog dialog(parent);
+    // For Qt's own dialog: the boxes it shows take names as plain text, files are typed by their
+    // names alone, and its name box answers a screen reader as the money box does.
+    showBoxesAsPlainText(&dialog);
+    typeFilesByNameOnly(&dialog);
+    for (QLineEdit *box : dialog.findChildren<QLineEdit *>())
+        answerTextQuestions(box);
     // Read-only: choosing a save state must not be a way to delete, rename or make files.
     dialog.setOptions(QFileDialog::ReadOnly);
-    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters);

@@ -5,6 +5,7 @@
 #include "runtime/failure.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
+#include "windows/f10_menus.h"
 #include "workarounds/compositor_size.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
@@ -14,7 +15,6 @@
 #include "windows/twips.h"
 #include "workarounds/accessible_line_edits.h"
 #include "workarounds/accessible_menu_items.h"
-#include "workarounds/menu_bar_keyboard.h"
 #include "workarounds/selection_after_focus.h"
 #include "windows/user_prompts.h"
 
@@ -28,7 +28,6 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -140,9 +139,6 @@ frmMAin::~frmMAin() = default;
 
 void frmMAin::createControls()
 {
-    // Before the controls they serve, which may be announced at once.
-    installAccessibleLineEdits();
-    installAccessibleMenuItems();
     auto *client = new BackgroundPicture(QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), this);
     client->setAccessibleName(tr("Night scene"));
     client->setAccessibleDescription(
@@ -167,6 +163,7 @@ void frmMAin::createControls()
     txtGold->setAcceptDrops(false); // a dropped file is for the window, not for the text
     txtGold->setAccessibleName(tr("Money"));
     txtGold->installEventFilter(new AltKeysTypeNothing(txtGold));
+    answerTextQuestions(txtGold);
     selectAfterFocusAnnounced(txtGold);
 
     hsGold = new MoneyScrollBar(client);
@@ -196,6 +193,7 @@ void frmMAin::createControls()
 void frmMAin::createMenus()
 {
     file = menuBar()->addMenu(tr("&File"));
+    answerMenuKeys(file);
     open = file->addAction(tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     Save = file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     li = file->addSeparator();
@@ -206,14 +204,7 @@ void frmMAin::createMenus()
         {file, "file"}, {open, "open"}, {Save, "Save"}, {li, "li"}, {exit, "exit"}, {abt, "abt"}};
     for (const auto &[item, name] : names)
         item->setObjectName(QLatin1String(name));
-    // F10 opens the first menu, as in desktop programs, and the keys then work the menus as
-    // after Alt+F. The bar takes the keyboard first, so that it knows the control to give it
-    // back to: once File has been open, the menu holds the focus while it is open again.
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
-        giveMenuBarTheKeyboard(menuBar());
-        menuBar()->setActiveAction(file->menuAction());
-        file->setActiveAction(open);
-    });
+    openMenusWithF10(this, file);
 
     // A command runs once the event that chose it has returned, so its modal dialog or message
     // never runs inside a key press or a screen reader's call, which would wait on it. While a

@@ -1,5 +1,7 @@
 #include "workarounds/accessible_line_edits.h"
 
+#include "workarounds/workarounds.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -134,7 +136,9 @@ public:
     {
         QString text;
         if (type == QAccessible::Value)
-            text = box()->text();
+            text = box()->echoMode() == QLineEdit::Normal   ? box()->text()
+                   : box()->echoMode() == QLineEdit::NoEcho ? QString()
+                                                            : QString(box()->text().size(), u'*');
         if (text.isEmpty())
             text = QAccessibleWidget::text(type);
         if (text.isEmpty() && type == QAccessible::Description)
@@ -173,13 +177,13 @@ public:
 
     QString text(int start, int end) const override
     {
-        const QString all = box()->text();
+        const QString all = readable();
         const int from = clamped(start);
         const int to = clamped(end);
         return from < to ? all.mid(from, to - from) : QString();
     }
 
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    int characterCount() const override { return static_cast<int>(readable().size()); }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
 
@@ -188,19 +192,19 @@ public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                              int *end) const override
     {
-        const QString all = box()->text();
+        const QString all = readable();
         return answer(all, Items(all, boundary).before(caretIfAsked(offset)), start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                          int *end) const override
     {
-        const QString all = box()->text();
+        const QString all = readable();
         return answer(all, Items(all, boundary).at(caretIfAsked(offset)), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
                             int *end) const override
     {
-        const QString all = box()->text();
+        const QString all = readable();
         return answer(all, Items(all, boundary).after(caretIfAsked(offset)), start, end);
     }
 
@@ -275,6 +279,12 @@ public:
 private:
     QLineEdit *box() const { return static_cast<QLineEdit *>(widget()); }
 
+    // The text a tool may read: none of a password, as Qt's own interface gives none.
+    QString readable() const
+    {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString();
+    }
+
     // A stretch as the text interface gives it; none is -1 to -1.
     static QString answer(const QString &all, std::optional<Span> span, int *start, int *end)
     {
@@ -305,9 +315,12 @@ private:
     }
 };
 
+// Set on the program's own line edits, which alone get the interface above.
+const char *const Answered = "purlexAnswersTextQuestions";
+
 QAccessibleInterface *lineEditAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("QLineEdit"))
+    if (className == QLatin1String("QLineEdit") && object->property(Answered).toBool())
         if (auto *box = qobject_cast<QLineEdit *>(object))
             return new LineEditAccessible(box);
     return nullptr;
@@ -315,8 +328,16 @@ QAccessibleInterface *lineEditAccessible(const QString &className, QObject *obje
 
 } // namespace
 
-void installAccessibleLineEdits()
+void installAccessibleLineEdits() { QAccessible::installFactory(lineEditAccessible); }
+
+void answerTextQuestions(QLineEdit *box)
 {
-    static const bool installed = (QAccessible::installFactory(lineEditAccessible), true);
-    Q_UNUSED(installed);
+    if (!installed(Workaround::AccessibleLineEdits) || box->property(Answered).toBool())
+        return;
+    box->setProperty(Answered, true);
+    // Qt's own interface, where one was made before (as a change of the text is announced),
+    // gives way to this one.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(box);
+    if (made && !dynamic_cast<LineEditAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

@@ -1,5 +1,7 @@
 #include "workarounds/accessible_menu_items.h"
 
+#include "workarounds/workarounds.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
@@ -163,13 +165,17 @@ private:
     QPointer<QAction> action_;
 };
 
+// Set on the program's own menus, whose items alone get the interface above.
+const char *const Answered = "purlexAnswersMenuKeys";
+
 QAccessibleInterface *menuItemAccessible(const QString &className, QObject *object)
 {
     if (className != QLatin1String("QAction"))
         return nullptr;
     auto *action = static_cast<QAction *>(object);
     for (QObject *holder : action->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(holder))
+        auto *menu = qobject_cast<QMenu *>(holder);
+        if (menu && menu->property(Answered).toBool())
             return new MenuItemAccessible(menu, action);
     }
     return nullptr;
@@ -177,8 +183,10 @@ QAccessibleInterface *menuItemAccessible(const QString &className, QObject *obje
 
 } // namespace
 
-void installAccessibleMenuItems()
+void installAccessibleMenuItems() { QAccessible::installFactory(menuItemAccessible); }
+
+void answerMenuKeys(QMenu *menu)
 {
-    static const bool installed = (QAccessible::installFactory(menuItemAccessible), true);
-    Q_UNUSED(installed);
+    if (installed(Workaround::AccessibleMenuItems))
+        menu->setProperty(Answered, true);
 }

@@ -1,5 +1,7 @@
 #include "workarounds/exact_paths.h"
 
+#include "workarounds/workarounds.h"
+
 #include <QFile>
 #include <QUrl>
 
@@ -39,7 +41,7 @@ QString shownName(const std::filesystem::path &path)
 
 std::optional<std::filesystem::path> localPathOfChosenName(const QString &chosen)
 {
-    if (!chosen.contains(QChar::ReplacementCharacter))
+    if (!installed(Workaround::ExactPaths) || !chosen.contains(QChar::ReplacementCharacter))
         return pathOfShownName(chosen);
 
     // Only a part that shows a lost byte needs looking up; every other part encodes exactly.
@@ -65,6 +67,8 @@ std::optional<std::filesystem::path> localPathOfChosenName(const QString &chosen
 
 std::filesystem::path localPathOfUrl(const QUrl &url)
 {
+    if (!installed(Workaround::ExactPaths))
+        return url.isLocalFile() ? pathOfShownName(url.toLocalFile()) : std::filesystem::path();
     if (!url.isValid() || url.scheme() != QLatin1String("file") ||
         !(url.host().isEmpty() || url.host() == QLatin1String("localhost")) || url.hasQuery() ||
         url.hasFragment())

@@ -1,6 +1,7 @@
 #include "workarounds/long_message_boxes.h"
 
 #include "workarounds/compositor_size.h"
+#include "workarounds/workarounds.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -95,12 +96,22 @@ protected:
     }
 
 private:
+    // Qt's box shows its text in a label of its own, beside the one of its icon.
+    QLabel *textLabel() const
+    {
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->text() == text())
+                return label;
+        return nullptr;
+    }
+
     // Qt's box has just fixed its size for its text.
     void fitScreen()
     {
-        if (!isVisible() || minimumSize() != maximumSize() || shrinking_)
+        if (!installed(Workaround::LongMessageBoxes) || !isVisible() ||
+            minimumSize() != maximumSize() || shrinking_)
             return;
-        auto *text = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QLabel *text = textLabel();
         designed_ = size();
         // Room for the desktop's title bar and borders, which are not known before the box maps.
         constexpr int FrameAllowance = 48;
@@ -187,6 +198,8 @@ private:
 // goes between whole characters, never inside one.
 QString breakableText(const QString &message)
 {
+    if (!installed(Workaround::LongMessageBoxes))
+        return message;
     constexpr int LongestRun = 30; // characters
     constexpr QChar BreakOpportunity(0x200B);
     QString shown;

@@ -1,15 +1,10 @@
 #pragma once
 
-// Answers Qt 6.4's file icon provider (QFileIconProvider), which reads the start of every file its
-// dialog lists to guess its type: some files block or change when read (/proc/kmsg).
-// It may go when Qt's provider guesses by name only, as no_settings_test's dialog over /proc
-// shows.
+// Answers the file icon provider (QFileIconProvider) of Qt 6.4, which reads the start of every
+// file its dialog lists to guess its type: some files block or change when read (/proc/kmsg).
+// no_settings_test's theDialogChangesNoFileAndReadsNone shows it without it.
 
-#include <QFileIconProvider>
+class QFileDialog;
 
-// Names a file's type and icon by its name alone.
-class NameOnlyIconProvider final : public QFileIconProvider {
-public:
-    QIcon icon(const QFileInfo &info) const override;
-    QString type(const QFileInfo &info) const override;
-};
+// The dialog names a file's type and icon by its name alone, where the program installed this.
+void typeFilesByNameOnly(QFileDialog *dialog);

@@ -1,17 +1,30 @@
 #include "workarounds/plain_text_dialog_boxes.h"
 
-#include <QApplication>
-#include <QEvent>
+#include "workarounds/workarounds.h"
+
+#include <QChildEvent>
 #include <QMessageBox>
 
-PlainTextMessageBoxes::PlainTextMessageBoxes() { qApp->installEventFilter(this); }
+namespace {
 
-PlainTextMessageBoxes::~PlainTextMessageBoxes() { qApp->removeEventFilter(this); }
+// A box is polished as it is shown, before it lays out its text.
+class PlainTextBoxes final : public QObject {
+public:
+    using QObject::QObject;
 
-bool PlainTextMessageBoxes::eventFilter(QObject *watched, QEvent *event)
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto *box = qobject_cast<QMessageBox *>(static_cast<QChildEvent *>(event)->child()))
+                box->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
+} // namespace
+
+void showBoxesAsPlainText(QWidget *dialog)
 {
-    if (event->type() == QEvent::Polish)
-        if (auto *box = qobject_cast<QMessageBox *>(watched))
-            box->setTextFormat(Qt::PlainText);
-    return false;
+    if (installed(Workaround::PlainTextDialogBoxes))
+        dialog->installEventFilter(new PlainTextBoxes(dialog));
 }

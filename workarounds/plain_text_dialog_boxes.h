@@ -1,17 +1,12 @@
 #pragma once
 
-// Answers Qt 6.4's file dialog, which shows message boxes of its own ("File not found") with the
-// typed name in them as rich text: a name holding markup would be drawn as markup, and one
-// naming an image would make the box load it.
-// It may go when main_window_test's namesAreShownAsPlainText passes without it.
+// Answers the file dialog (QFileDialog) of Qt 6.4, which shows message boxes of its own ("File
+// not found") with the typed name in them as rich text: a name holding markup would be drawn as
+// markup, and one naming an image would make the box load it, and hang on a FIFO.
+// no_settings_test's theDialogChangesNoFileAndReadsNone shows it without it.
 
-#include <QObject>
+class QWidget;
 
-// While one of these lives, every message box takes its text as plain text, never as markup.
-class PlainTextMessageBoxes final : public QObject {
-public:
-    PlainTextMessageBoxes();
-    ~PlainTextMessageBoxes() override;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
+// The message boxes that `dialog` shows take their text as plain text, never as markup, where
+// the program installed this.
+void showBoxesAsPlainText(QWidget *dialog);

@@ -1,5 +1,7 @@
 #include "workarounds/selection_after_focus.h"
 
+#include "workarounds/workarounds.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -46,4 +48,8 @@ private:
 
 } // namespace
 
-void selectAfterFocusAnnounced(QLineEdit *box) { new SelectionAfterFocus(box); }
+void selectAfterFocusAnnounced(QLineEdit *box)
+{
+    if (installed(Workaround::SelectionAfterFocus))
+        new SelectionAfterFocus(box);
+}

@@ -173,14 +173,17 @@ def main():
         step('F10', lambda: keys('F10'), ['Open Ctrl+O.'])
         step('Down to Save', lambda: keys('Down'), ['Save Ctrl+S.'])
         step('Down to Exit', lambda: keys('Down'), ['Exit.'])
-        step('Escape from the menu', lambda: keys('Escape'), ['File.'])
-        step('Escape from the menu bar', lambda: keys('Escape'),
+        # Escape, or F10 again, gives the keyboard back to the box, from a menu as from the bar.
+        step('Escape from the menu opened by F10', lambda: keys('Escape'),
              ['Night scene image', 'Money: text.', '52 selected.'])
         # F10 gives the menu bar the keyboard, as Alt does: past File, a key typed goes to the
         # bar, and the box still holds 52 when Escape gives the keyboard back.
         step('F10 again', lambda: keys('F10'), ['Open Ctrl+O.'])
         step('Right to About', lambda: keys('Right'), ['About.'])
         step('7, then Escape from the menu bar', lambda: keys('7', 'Escape'),
+             ['Night scene image', 'Money: text.', '52 selected.'])
+        step('F10 once more', lambda: keys('F10'), ['Open Ctrl+O.'])
+        step('F10 to close the menu', lambda: keys('F10'),
              ['Night scene image', 'Money: text.', '52 selected.'])
         # The box keeps its selection while a menu is open, so nothing about it is said.
         step('Alt+F', lambda: alt_and('f'), ['Open Ctrl+O.'])

@@ -12,6 +12,8 @@ import subprocess
 import sys
 import time
 
+from gi.repository import Gio, GLib
+
 from virtual_session import CALL_LIMIT_MS, START_LIMIT_S, Checks, Session, run_guarded, wait_until
 
 COMMAND_LIMIT_S = 2.0  # a menu command must hand control back this fast
@@ -58,6 +60,43 @@ def invoke(node):
     start = time.monotonic()
     node.queryAction().doAction(0)
     return time.monotonic() - start
+
+
+def answered(ask):
+    """What the call gave, or the error the bus gave, and how long it took."""
+    start = time.monotonic()
+    try:
+        answer = ask()
+    except GLib.Error as error:
+        answer = error.message
+    return answer, time.monotonic() - start
+
+
+def ranges_of(session, text):
+    """A range question answers at once. The box holds 4321, so that the box around the text
+    holds it all, and the largest end is the end of the text. The bounded ranges are asked over
+    the bus itself: the client library's own call hands out ranges that crash Python when read."""
+    four = list(text.queryText().getRangeExtents(0, 4, 0))
+
+    def bounded(x, y, width, height):
+        reply = session.a11y.call_sync(
+            text.app.bus_name, text.path, 'org.a11y.atspi.Text', 'GetBoundedRanges',
+            GLib.Variant('(iiiiuuu)', (x, y, width, height, 0, 0, 0)),
+            GLib.VariantType('(a(iisv))'), Gio.DBusCallFlags.NONE, CALL_LIMIT_MS, None)
+        return [(start, end, content) for start, end, content, _ in reply.unpack()[0]]
+    x, y, width, height = four
+    ranges, took = answered(lambda: bounded(x, y, width, height))
+    check(took < COMMAND_LIMIT_S and ranges == [(0, 4, '4321')],
+          'the bounded ranges of the text\'s own box %r are the text, at once (%.2f s): %r'
+          % (four, took, ranges))
+    ranges, took = answered(lambda: bounded(x - 100, y, 50, height))
+    check(took < COMMAND_LIMIT_S and ranges == [],
+          'a box beside the text holds none of it, at once (%.2f s): %r' % (took, ranges))
+
+    whole, took = answered(lambda: list(text.queryText().getRangeExtents(0, 2147483647, 0)))
+    check(took < COMMAND_LIMIT_S and whole == four,
+          'the range to the largest offset is the text\'s own %r, at once (%.2f s): %r'
+          % (four, took, whole))
 
 
 def application(pyatspi):
@@ -109,10 +148,16 @@ def run(pyatspi, session, program):
           'setting the text to "4321" moves the value')
     word = tuple(text.queryText().getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START))
     check(word == ('4321', 0, 4), 'the word at the end of the text is 4321: %r' % (word,))
+    ranges_of(session, text)
 
     items = {name: find(main, 'menu item', name) for name in ('Open', 'Save', 'Exit', 'About')}
     for name, item in items.items():
         check(item is not None and item.queryAction().nActions > 0, '%s has an action' % name)
+    # The keys as screen readers read them: mnemonic, the way from the menu bar, shortcut.
+    for name, keys in (('Open', 'o;<Alt>f:o;<Control>o'), ('Save', 's;<Alt>f:s;<Control>s'),
+                       ('Exit', 'x;<Alt>f:x;')):
+        binding = items[name].queryAction().getKeyBinding(0)
+        check(binding == keys, 'the keys of %s are %r: %r' % (name, keys, binding))
 
     # Open: the file dialog is modal, and the call must not wait on it.
     took = invoke(items['Open'])

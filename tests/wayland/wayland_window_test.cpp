@@ -5,6 +5,7 @@
 #include "money/money_field.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "test_main.h"
 #include "windows/client_area_frame.h"
 #include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
@@ -181,5 +182,5 @@ void WaylandWindowTest::aMessageBoxTakesTheLargerSize()
     box->close();
 }
 
-QTEST_MAIN(WaylandWindowTest)
+PURLEX_TEST_MAIN(WaylandWindowTest)
 #include "wayland_window_test.moc"

@@ -1,4 +1,5 @@
 #include "stand_ins.h"
+#include "test_main.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
@@ -126,5 +127,5 @@ void AboutWindowTest::outlivesTheMainWindow()
     QVERIFY(!timedOut);
 }
 
-QTEST_MAIN(AboutWindowTest)
+PURLEX_TEST_MAIN(AboutWindowTest)
 #include "about_window_test.moc"

@@ -1,10 +1,10 @@
 #include "stand_ins.h"
+#include "test_main.h"
 #include "watchdog.h"
 #include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 #include "windows/money_scroll_bar.h"
-#include "workarounds/accessible_line_edits.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -37,11 +37,14 @@ const QAccessible::TextBoundaryType AllBoundaries[] = {
     QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary,
 };
 
-// A line edit's text as a screen reader reaches it, through the program's own interface.
-QAccessibleTextInterface *textOf(QLineEdit *box)
+// The money box's text as a screen reader reaches it, holding `text`, which the box keeps as it
+// is set, whether or not it names an amount.
+QAccessibleTextInterface *moneyTextHolding(Harness &harness, const QString &text)
 {
-    installAccessibleLineEdits();
-    return QAccessible::queryAccessibleInterface(box)->textInterface();
+    txtGold(harness.window)->setText(text);
+    if (txtGold(harness.window)->text() != text)
+        qFatal("the money box rewrote %s", qPrintable(text));
+    return QAccessible::queryAccessibleInterface(txtGold(harness.window))->textInterface();
 }
 
 } // namespace
@@ -114,14 +117,15 @@ private slots:
         QTest::newRow("four digits") << "1234";
         QTest::newRow("letters") << "abc";
         QTest::newRow("two words") << "1 2";
-        QTest::newRow("sentence and a half") << "Go. Now";
+        QTest::newRow("two sentences") << "A. B";
         QTest::newRow("a character of two UTF-16 units") << "1\U0001D4B62";
     }
     void textAroundAnyOffsetAnswers()
     {
         QFETCH(QString, text);
-        QLineEdit box(text);
-        QAccessibleTextInterface *accessible = textOf(&box);
+        Harness harness;
+        QLineEdit &box = *txtGold(harness.window);
+        QAccessibleTextInterface *accessible = moneyTextHolding(harness, text);
         const int length = static_cast<int>(text.size());
         QList<int> offsets{-2, -1, length + 1, std::numeric_limits<int>::max(),
                            std::numeric_limits<int>::min()};
@@ -193,8 +197,7 @@ private slots:
         QTest::newRow("second of two words")
             << "1 2" << 0 << 2 << Word << " " << "2" << "" << QList<int>{1, 2, 2, 3, -1, -1};
         QTest::newRow("second sentence")
-            << "Go. Now" << 0 << 5 << Sentence << "Go. " << "Now" << ""
-            << QList<int>{0, 4, 4, 7, -1, -1};
+            << "A. B" << 0 << 3 << Sentence << "A. " << "B" << "" << QList<int>{0, 3, 3, 4, -1, -1};
         QTest::newRow("first character")
             << "42" << 0 << 0 << Char << "" << "4" << "2" << QList<int>{-1, -1, 0, 1, 1, 2};
         QTest::newRow("no character at the end")
@@ -219,9 +222,9 @@ private slots:
         QFETCH(int, caret);
         QFETCH(int, offset);
         QFETCH(int, boundary);
-        QLineEdit box(text);
-        box.setCursorPosition(caret);
-        QAccessibleTextInterface *accessible = textOf(&box);
+        Harness harness;
+        QAccessibleTextInterface *accessible = moneyTextHolding(harness, text);
+        txtGold(harness.window)->setCursorPosition(caret);
         const purlex::testing::Watchdog watchdog(std::chrono::seconds(10),
                                                  "the text around an offset was looked up");
         QList<int> spans;
@@ -353,55 +356,57 @@ private slots:
                  QStringList{keys});
     }
 
-    // F10 gives the menu bar the keyboard as Alt does: with File open, Right and Left move
-    // along the bar, a key typed meanwhile never reaches the box, and Escape closes the menu,
-    // then gives the keyboard back to the box, also once File has been open before. Keys go to
-    // the window, which passes them on as the desktop's would (to an open menu first).
-    void f10GivesTheMenuBarTheKeyboard()
+    // F10 opens File with the keyboard in the menus, as Alt+F does: Down moves through File,
+    // Right and Left along the bar, and a key typed meanwhile never reaches the box. Escape, or
+    // F10 again, then gives the keyboard back to the box, from a menu or from the bar, so the 7
+    // typed after it goes there; the second time round as the first. Keys go to the window,
+    // which passes them on as the desktop's would (to an open menu first).
+    void f10GivesTheMenusTheKeyboardAndEscapeGivesItBack_data()
     {
+        QTest::addColumn<QList<int>>("keys"); // after F10
+
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Escape};
+        QTest::newRow("Down to Save, Escape") << QList<int>{Qt::Key_Down, Qt::Key_Escape};
+        QTest::newRow("F10 again") << QList<int>{Qt::Key_F10};
+        QTest::newRow("Right to About, 7, Escape")
+            << QList<int>{Qt::Key_Right, Qt::Key_7, Qt::Key_Escape};
+        QTest::newRow("Right to About, F10") << QList<int>{Qt::Key_Right, Qt::Key_F10};
+        QTest::newRow("Right, Left to File, 7, Escape")
+            << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_7, Qt::Key_Escape};
+        QTest::newRow("Right, Right round to File, Escape")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Escape};
+    }
+    void f10GivesTheMenusTheKeyboardAndEscapeGivesItBack()
+    {
+        QFETCH(QList<int>, keys);
         Harness harness;
         txtGold(harness.window)->setText(QStringLiteral("55"));
         harness.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&harness.window));
-        QWindow *keys = harness.window.windowHandle();
+        QWindow *window = harness.window.windowHandle();
         QMenuBar *bar = harness.window.menuBar();
         QMenu *file = fileMenu(harness.window);
 
-        QTest::keyClick(keys, Qt::Key_F10);
-        QTRY_VERIFY(file->isVisible());
-        QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
-        QTest::keyClick(keys, Qt::Key_Down);
-        QCOMPARE(file->activeAction(), menuItem(harness.window, "Save"));
-        QTest::keyClick(keys, Qt::Key_Escape);
-        QTRY_VERIFY(!file->isVisible());
-        QCOMPARE(bar->activeAction(), file->menuAction());
-        QVERIFY(bar->hasFocus());
-        QTest::keyClick(keys, Qt::Key_Escape);
-        QTRY_VERIFY(txtGold(harness.window)->hasFocus());
-        QCOMPARE(bar->activeAction(), nullptr);
-
-        QTest::keyClick(keys, Qt::Key_F10);
-        QTRY_VERIFY(file->isVisible());
-        QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
-        QTest::keyClick(keys, Qt::Key_Right);
-        QTRY_VERIFY(!file->isVisible());
-        QCOMPARE(bar->activeAction(), menuItem(harness.window, "abt"));
-        QVERIFY(bar->hasFocus());
-        QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("55"));
-        QTest::keyClick(keys, Qt::Key_Left);
-        QTRY_VERIFY(file->isVisible());
-        QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("55"));
-        QTest::keyClick(keys, Qt::Key_Right);
-        QTRY_VERIFY(!file->isVisible());
-        QTest::keyClick(keys, Qt::Key_Escape);
-        QTRY_VERIFY(txtGold(harness.window)->hasFocus());
-        QCOMPARE(bar->activeAction(), nullptr);
-
-        QTest::keyClick(keys, Qt::Key_7);
-        QCOMPARE(txtGold(harness.window)->text(), QStringLiteral("557"));
-        QCOMPARE(hsGold(harness.window)->value(), 557);
+        for (const QString &typed : {QStringLiteral("557"), QStringLiteral("5577")}) {
+            QTest::keyClick(window, Qt::Key_F10);
+            QTRY_VERIFY(file->isVisible());
+            QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
+            for (const int key : keys) {
+                QTest::keyClick(window, Qt::Key(key));
+                if (key == Qt::Key_Down)
+                    QCOMPARE(file->activeAction(), menuItem(harness.window, "Save"));
+                if (key == Qt::Key_Right &&
+                    bar->activeAction() == menuItem(harness.window, "abt"))
+                    QTRY_VERIFY(!file->isVisible());
+                if (key == Qt::Key_Left)
+                    QTRY_VERIFY(file->isVisible());
+            }
+            QTRY_VERIFY(txtGold(harness.window)->hasFocus());
+            QVERIFY(!file->isVisible());
+            QCOMPARE(bar->activeAction(), nullptr);
+            QTest::keyClick(window, Qt::Key_7);
+            QCOMPARE(txtGold(harness.window)->text(), typed);
+        }
     }
 
     // Qt announces a focus once the focus event has been handled; the box selects its text on
@@ -425,5 +430,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibleControlsTest)
+PURLEX_TEST_MAIN(AccessibleControlsTest)
 #include "accessible_controls_test.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "windows/bitmap.h"
 
 #include <QFile>
@@ -58,5 +59,5 @@ void ArtworkTest::programIconIsSixteenColours()
     QCOMPARE(qFromLittleEndian<quint16>(entry + 6), quint16(4)); // bits a pixel
 }
 
-QTEST_MAIN(ArtworkTest)
+PURLEX_TEST_MAIN(ArtworkTest)
 #include "artwork_test.moc"

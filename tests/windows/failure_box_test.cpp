@@ -3,6 +3,7 @@
 // with room for a desktop's title bar, and shows every line of its text; Ctrl+C copies that
 // text as it reads, never with what only steers how it is laid out.
 
+#include "test_main.h"
 #include "windows/dialog_prompts.h"
 #include "windows/money_text.h"
 
@@ -231,5 +232,5 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads()
     QCOMPARE(label->textInteractionFlags(), Qt::TextInteractionFlags(Qt::NoTextInteraction));
 }
 
-QTEST_MAIN(FailureBoxTest)
+PURLEX_TEST_MAIN(FailureBoxTest)
 #include "failure_box_test.moc"

@@ -7,6 +7,7 @@
 #include "save_state_file.h"
 #include "stand_ins.h"
 #include "system_errors.h"
+#include "test_main.h"
 #include "unusual_files.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
@@ -250,5 +251,5 @@ void FaultInjectionTest::saveIntoAFileTakenFromItsName()
         QVERIFY(!std::filesystem::exists(h.path));
 }
 
-QTEST_MAIN(FaultInjectionTest)
+PURLEX_TEST_MAIN(FaultInjectionTest)
 #include "fault_injection_test.moc"

@@ -1,12 +1,13 @@
 #include "money/money_field.h"
 #include "money/money_value.h"
+#include "runtime/failure.h"
 #include "save_state_file.h"
-#include "unusual_files.h"
 #include "stand_ins.h"
 #include "system_errors.h"
-#include "watchdog.h"
-#include "runtime/failure.h"
+#include "test_main.h"
 #include "typing_cases.h"
+#include "unusual_files.h"
+#include "watchdog.h"
 #include "windows/dialog_prompts.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
@@ -1767,5 +1768,5 @@ void MainWindowTest::exitClosesEveryWindow()
     QVERIFY(h.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(MainWindowTest)
+PURLEX_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

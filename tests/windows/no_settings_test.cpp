@@ -5,6 +5,7 @@
 #include "money/money_field.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "test_main.h"
 #include "watchdog.h"
 #include "windows/dialog_prompts.h"
 #include "windows/frmAbout.h"
@@ -209,6 +210,7 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         QApplication app(argc, argv);
+        installWorkarounds(workaroundsUnderTest());
         NoSettingsTest test(root.path());
         status = QTest::qExec(&test, argc, argv);
     }

@@ -5,6 +5,7 @@
 #include "money/money_field.h"
 #include "save_state_file.h"
 #include "stand_ins.h"
+#include "test_main.h"
 #include "windows/frmAbout.h"
 #include "windows/frmMAin.h"
 
@@ -364,5 +365,5 @@ void WindowsPathsTest::aShortcutsPathCountsWhereItNamesAFileWherever()
     }
 }
 
-QTEST_MAIN(WindowsPathsTest)
+PURLEX_TEST_MAIN(WindowsPathsTest)
 #include "win32_paths_test.moc"
