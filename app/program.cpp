@@ -26,8 +26,10 @@ int runPurlex(int argc, char *argv[], Workarounds workarounds)
     // Every size given here is converted and sent to the X server at start-up, which costs more
     // than the rest of the window; the desktop takes larger sizes from the installed theme.
     QIcon icon;
-    for (const int size : {32, 64})
-        icon.addPixmap(QPixmap::fromImage(loadBitmap(QStringLiteral(":/icons/purlex-%1.bmp").arg(size))));
+    for (const int size : {32, 64}) {
+        const QString file = QStringLiteral(":/icons/purlex-%1.bmp").arg(size);
+        icon.addPixmap(QPixmap::fromImage(loadBitmap(file)));
+    }
     QApplication::setWindowIcon(icon);
 
     DialogFilePrompt files;

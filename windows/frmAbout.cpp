@@ -19,11 +19,11 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("About Purlex"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    auto *client = new BackgroundPicture(QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), this);
-    client->setAccessibleName(tr("Dawn over the sea"));
-    client->setAccessibleDescription(
+    auto *client = new BackgroundPicture(
+        QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), tr("Dawn over the sea"),
         tr("A gold coin rising like the sun over the sea at dawn, its light glinting on the "
-           "water, under the name PURLEX."));
+           "water, under the name PURLEX."),
+        this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ClientAreaFrame(client));

@@ -139,11 +139,11 @@ frmMAin::~frmMAin() = default;
 
 void frmMAin::createControls()
 {
-    auto *client = new BackgroundPicture(QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), this);
-    client->setAccessibleName(tr("Night scene"));
-    client->setAccessibleDescription(
+    auto *client = new BackgroundPicture(
+        QStringLiteral(":/main.bmp"), ClientArea.pixelSize(), tr("Night scene"),
         tr("A starry night sky with a crescent moon over dark hills, and a heap of gold coins on "
-           "the hill at the right."));
+           "the hill at the right."),
+        this);
     setCentralWidget(new ClientAreaFrame(client));
 
     client->setFont(fittingFont(client->font(), tr("Money:"), Label1Place.pixelSize()));

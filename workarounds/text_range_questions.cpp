@@ -128,8 +128,8 @@ public:
     {
         if (!bridge_)
             return false;
-        QAccessibleInterface *object = message.interface() == TextInterface ? objectAt(message.path())
-                                                                             : nullptr;
+        QAccessibleInterface *object =
+            message.interface() == TextInterface ? objectAt(message.path()) : nullptr;
         if (!object || !object->textInterface())
             return bridge_->handleMessage(message, connection);
         const QList<QVariant> arguments = message.arguments();

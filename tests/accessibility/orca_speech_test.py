@@ -69,7 +69,7 @@ class Orca:
         os.chmod(os.path.join(shims, 'pgrep'), 0o755)
         session.start(['orca', '--debug-file', self.log],
                       PATH=shims + os.pathsep + session.env.get('PATH', os.defpath))
-        self.wait_for('Orca to start', 'Screen reader on.')
+        self.wait_for('Orca to start', r'Screen reader on')
 
     def spoken(self):
         try:
@@ -92,12 +92,13 @@ class Orca:
         except FileNotFoundError:
             return 0
 
-    def hear(self, last, limit=SPEECH_LIMIT_S):
-        """Waits until Orca has said `last` (or for the time limit) and then nothing for a
-        while; returns all it said since the last call."""
+    def hear(self, heard, limit=SPEECH_LIMIT_S, ends=False):
+        """Waits until what Orca has said since the last call reads as `heard`, or with `ends`
+        ends so (or for the time limit), and then for a while in which it says nothing more;
+        returns all it said."""
         deadline = time.monotonic() + limit
         said = self.spoken()
-        while last not in said[self.heard:] and time.monotonic() < deadline:
+        while not reads_as(said[self.heard:], heard, ends) and time.monotonic() < deadline:
             time.sleep(0.1)
             said = self.spoken()
         while True:
@@ -109,10 +110,21 @@ class Orca:
         new, self.heard = said[self.heard:], len(said)
         return new
 
-    def wait_for(self, what, last):
-        said = self.hear(last, START_LIMIT_S)
-        if last not in said:
-            raise TimeoutError('Orca did not say %r for %s; it said %r' % (last, what, said))
+    def wait_for(self, what, heard):
+        said = self.hear(heard, START_LIMIT_S, ends=True)
+        if not reads_as(said, heard, ends=True):
+            raise TimeoutError('Orca did not say %r for %s; it said %r' % (heard, what, said))
+
+
+def reads_as(said, heard, ends=False):
+    """Whether the phrases read as `heard`, a regular expression for all of them, said one after
+    the other: the program's names, roles, values and their order, each once and whole. What
+    each Orca release words its own way is left to it: whether a phrase ends in a full stop, how
+    phrases are split ("Open Ctrl+O." or "Open." "Ctrl+O."), and the words for a role ("push
+    button" or "button")."""
+    spoken = ' '.join(phrase[:-1] if phrase.endswith('.') else phrase for phrase in said)
+    heard = heard.replace('push button', '(?:push )?button')
+    return re.fullmatch(('.*' if ends else '') + heard, spoken) is not None
 
 
 def main():
@@ -141,12 +153,14 @@ def main():
         keys(letter)
         subprocess.run(['xdotool', 'keyup', 'alt'], env=session.env, check=True, timeout=10)
 
-    def step(what, send, expected, passing=None):
-        """`passing`: what Orca may say first or not, as it is quick enough to catch it."""
+    def step(what, send, heard):
+        """`heard`: all that Orca says, as reads_as() takes it."""
         send()
-        said = orca.hear(expected[-1])
-        heard = said[1:] if said[:1] == [passing] else said
-        checks.check(heard == expected, '%s: Orca says %r' % (what, said))
+        said = orca.hear(heard)
+        checks.check(reads_as(said, heard), '%s: Orca says %r' % (what, said))
+
+    # The keyboard back in the box, which holds 52 all along.
+    back = r'Night scene image Money: text 52 selected'
 
     def body():
         session.start_desktop()
@@ -156,50 +170,46 @@ def main():
         # The program announces itself to the registry, then Orca speaks its window: each is
         # waited for as long as a busy machine takes, and no longer.
         session.wait_for_application('purlex')
-        orca.wait_for('the program to start', 'Money: text.')
+        orca.wait_for('the program to start', r'Money: text')
         keys('4', '2')
         time.sleep(QUIET_S)
 
         # Orca asks for the word at the caret's last place, the end of the text, and at its new one.
-        step('Ctrl+Left to the start of the amount', lambda: keys('ctrl+Left'), ['42'])
+        step('Ctrl+Left to the start of the amount', lambda: keys('ctrl+Left'), r'42')
 
-        step('Tab to the scroll bar', lambda: keys('Tab'), [
-            'Money scroll bar 42.',
-            'The arrow keys change the amount by 1, Page Up and Page Down by 10.'])
-        step('Page Down', lambda: keys('Next'), ['52'])
+        # The amount whole; Orca 48 adds what share of the range it is.
+        step('Tab to the scroll bar', lambda: keys('Tab'),
+             r'Money scroll bar 42( 0 percent)? '
+             r'The arrow keys change the amount by 1, Page Up and Page Down by 10')
+        step('Page Down', lambda: keys('Next'), r'52')
         # The whole amount, once, although the box selects it as it takes the focus.
-        step('Shift+Tab to the text box', lambda: keys('shift+Tab'),
-             ['Money: text.', '52 selected.'])
-        step('F10', lambda: keys('F10'), ['Open Ctrl+O.'])
-        step('Down to Save', lambda: keys('Down'), ['Save Ctrl+S.'])
-        step('Down to Exit', lambda: keys('Down'), ['Exit.'])
+        step('Shift+Tab to the text box', lambda: keys('shift+Tab'), r'Money: text 52 selected')
+        # Orca 48 names the menu that F10 opens, Orca 43 only its item.
+        step('F10', lambda: keys('F10'), r'(File )?Open Ctrl\+O')
+        step('Down to Save', lambda: keys('Down'), r'Save Ctrl\+S')
+        step('Down to Exit', lambda: keys('Down'), r'Exit')
         # Escape, or F10 again, gives the keyboard back to the box, from a menu as from the bar.
-        step('Escape from the menu opened by F10', lambda: keys('Escape'),
-             ['Night scene image', 'Money: text.', '52 selected.'])
+        step('Escape from the menu opened by F10', lambda: keys('Escape'), back)
         # F10 gives the menu bar the keyboard, as Alt does: past File, a key typed goes to the
         # bar, and the box still holds 52 when Escape gives the keyboard back.
-        step('F10 again', lambda: keys('F10'), ['Open Ctrl+O.'])
-        step('Right to About', lambda: keys('Right'), ['About.'])
-        step('7, then Escape from the menu bar', lambda: keys('7', 'Escape'),
-             ['Night scene image', 'Money: text.', '52 selected.'])
-        step('F10 once more', lambda: keys('F10'), ['Open Ctrl+O.'])
-        step('F10 to close the menu', lambda: keys('F10'),
-             ['Night scene image', 'Money: text.', '52 selected.'])
+        step('F10 again', lambda: keys('F10'), r'(File )?Open Ctrl\+O')
+        step('Right to About', lambda: keys('Right'), r'About')
+        step('7, then Escape from the menu bar', lambda: keys('7', 'Escape'), back)
+        step('F10 once more', lambda: keys('F10'), r'(File )?Open Ctrl\+O')
+        step('F10 to close the menu', lambda: keys('F10'), back)
         # The box keeps its selection while a menu is open, so nothing about it is said.
-        step('Alt+F', lambda: alt_and('f'), ['Open Ctrl+O.'])
-        step('Escape from the menu opened by Alt+F', lambda: keys('Escape'), ['File.'])
-        step('Escape from the menu bar again', lambda: keys('Escape'),
-             ['Night scene image', 'Money: text.', '52 selected.'])
+        step('Alt+F', lambda: alt_and('f'), r'Open Ctrl\+O')
+        step('Escape from the menu opened by Alt+F', lambda: keys('Escape'), r'File')
+        step('Escape from the menu bar again', lambda: keys('Escape'), back)
+        # Orca may be quick enough to say the menu bar's item on the way to its window.
         step('Alt+A', lambda: alt_and('a'),
-             ['About Purlex dialog.', 'Dawn over the sea image', 'OK push button.'],
-             passing='About.')  # the menu bar's item, on the way to its window
-        step('OK in About', lambda: keys('Return'),
-             ['Purlex frame.', 'Night scene image', 'Money: text.', '52 selected.'])
-        step('Ctrl+S with nothing opened', lambda: keys('ctrl+s'), [
-            'alert Purlex.', 'No save state has been opened yet. Open one first, then save.',
-            'OK push button.'])
-        step('OK in the message', lambda: keys('Return'),
-             ['Purlex frame.', 'Night scene image', 'Money: text.', '52 selected.'])
+             r'(About )?About Purlex dialog Dawn over the sea image OK push button')
+        step('OK in About', lambda: keys('Return'), r'Purlex frame ' + back)
+        step('Ctrl+S with nothing opened', lambda: keys('ctrl+s'),
+             r'alert Purlex No save state has been opened yet\. Open one first, then save '
+             r'OK push button')
+        # Orca 48 says the main window's role on coming back from About, not from a message.
+        step('OK in the message', lambda: keys('Return'), r'Purlex( frame)? ' + back)
 
     sys.exit(0 if run_guarded(session, WHOLE_LIMIT_S, body, checks) else 1)
 

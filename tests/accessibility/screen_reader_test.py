@@ -35,9 +35,11 @@ def descendants(node):
             yield from descendants(child)
 
 
+# Roles are compared as the numbers AT-SPI gives them: their names change between releases ("push
+# button" became "button").
 def find(node, role, name=None):
     for child in descendants(node):
-        if child.getRoleName() == role and (name is None or child.name == name):
+        if child.getRole() == role and (name is None or child.name == name):
             return child
     return None
 
@@ -49,7 +51,7 @@ def showing(pyatspi, node):
 def top_level(pyatspi, app, roles, name=None):
     """A showing top-level window of the program."""
     for window in app:
-        if window is not None and window.getRoleName() in roles and showing(pyatspi, window) \
+        if window is not None and window.getRole() in roles and showing(pyatspi, window) \
                 and (name is None or window.name == name):
             return window
     return None
@@ -110,33 +112,36 @@ def run(pyatspi, session, program):
     # as long as a busy machine takes, and no longer.
     session.wait_for_application('purlex')
     app = wait_for('the program in the client library', lambda: application(pyatspi))
-    main = wait_for('the main window', lambda: top_level(pyatspi, app, ('frame',), 'Purlex'),
+    main = wait_for('the main window',
+                    lambda: top_level(pyatspi, app, (pyatspi.ROLE_FRAME,), 'Purlex'),
                     START_LIMIT_S)
 
     # Every control has a role and a name; only containers and separators go unnamed.
-    unnamed_roles = {'filler', 'panel', 'menu bar', 'popup menu', 'separator'}
+    unnamed_roles = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_MENU_BAR,
+                     pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_SEPARATOR}
     nodes = list(descendants(main))
     lacking = ['%s %r' % (node.getRoleName(), node.name) for node in nodes
-               if node.getRoleName() in ('unknown', 'invalid')
-               or (node.getRoleName() not in unnamed_roles and not node.name)]
+               if node.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID)
+               or (node.getRole() not in unnamed_roles and not node.name)]
     check(len(nodes) > 10 and not lacking,
           'every control has a role and a name (%d nodes)%s' % (
               len(nodes), '; lacking: ' + ', '.join(lacking) if lacking else ''))
 
-    text = find(main, 'text', 'Money')
-    bar = find(main, 'scroll bar', 'Money')
+    text = find(main, pyatspi.ROLE_TEXT, 'Money')
+    bar = find(main, pyatspi.ROLE_SCROLL_BAR, 'Money')
     check(text is not None and bar is not None, 'a text and a scroll bar named "Money"')
-    label = find(main, 'label', 'Money:')
+    label = find(main, pyatspi.ROLE_LABEL, 'Money:')
     labels = [relation.getTarget(i) for relation in text.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
               for i in range(relation.getNTargets())]
-    check(label is not None and [(t.getRoleName(), t.name) for t in labels] == [('label', 'Money:')],
+    check(label is not None
+          and [(t.getRole(), t.name) for t in labels] == [(pyatspi.ROLE_LABEL, 'Money:')],
           'the text is labelled by "Money:"')
     value = bar.queryValue()
     check((value.minimumValue, value.maximumValue) == (0, 9999), 'the scroll bar runs 0 to 9999')
     check(re.search(r'\b1\b', bar.description) and re.search(r'\b10\b', bar.description),
           'the scroll bar tells its steps: %r' % bar.description)
-    picture = find(main, 'image')
+    picture = find(main, pyatspi.ROLE_IMAGE)
     check(picture is not None and bool(picture.description),
           'the main picture has a description')
 
@@ -150,7 +155,8 @@ def run(pyatspi, session, program):
     check(word == ('4321', 0, 4), 'the word at the end of the text is 4321: %r' % (word,))
     ranges_of(session, text)
 
-    items = {name: find(main, 'menu item', name) for name in ('Open', 'Save', 'Exit', 'About')}
+    items = {name: find(main, pyatspi.ROLE_MENU_ITEM, name)
+             for name in ('Open', 'Save', 'Exit', 'About')}
     for name, item in items.items():
         check(item is not None and item.queryAction().nActions > 0, '%s has an action' % name)
     # The keys as screen readers read them: mnemonic, the way from the menu bar, shortcut.
@@ -162,9 +168,10 @@ def run(pyatspi, session, program):
     # Open: the file dialog is modal, and the call must not wait on it.
     took = invoke(items['Open'])
     check(took < COMMAND_LIMIT_S, 'invoking Open returns at once (%.2f s)' % took)
-    dialog = wait_for('the file dialog', lambda: top_level(pyatspi, app, ('dialog', 'file chooser')))
+    dialogs = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
+    dialog = wait_for('the file dialog', lambda: top_level(pyatspi, app, dialogs))
     checks.note('the file dialog shows')
-    name = wait_for('its name box', lambda: find(dialog, 'text', 'File name:'))
+    name = wait_for('its name box', lambda: find(dialog, pyatspi.ROLE_TEXT, 'File name:'))
     name.queryEditableText().setTextContents('game.zst')
     word = tuple(name.queryText().getTextAtOffset(8, pyatspi.TEXT_BOUNDARY_WORD_START))
     check(word == ('zst', 5, 8), 'the word at the end of its name box is zst: %r' % (word,))
@@ -172,30 +179,32 @@ def run(pyatspi, session, program):
     invoke(items['Open'])
     invoke(items['Save'])
     time.sleep(0.5)
-    windows = [w.getRoleName() for w in app if w is not None and showing(pyatspi, w)]
-    check(sorted(windows) == sorted(['frame', dialog.getRoleName()]),
+    windows = [w.getRole() for w in app if w is not None and showing(pyatspi, w)]
+    check(sorted(windows) == sorted([pyatspi.ROLE_FRAME, dialog.getRole()]),
           'the menu takes no commands while the dialog is open: %s' % windows)
-    invoke(wait_for('its Cancel button', lambda: find(dialog, 'push button', 'Cancel')))
-    wait_for('the file dialog to close', lambda: not top_level(pyatspi, app, ('dialog', 'file chooser')))
+    invoke(wait_for('its Cancel button', lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Cancel')))
+    wait_for('the file dialog to close', lambda: not top_level(pyatspi, app, dialogs))
 
     # Save with nothing opened tells so in a modal message box, which must not hold the call.
     took = invoke(items['Save'])
     check(took < COMMAND_LIMIT_S, 'invoking Save returns at once (%.2f s)' % took)
-    box = wait_for('the message', lambda: top_level(pyatspi, app, ('dialog', 'alert')))
-    invoke(wait_for('its OK button', lambda: find(box, 'push button', 'OK')))
-    wait_for('the message to close', lambda: not top_level(pyatspi, app, ('dialog', 'alert')))
+    boxes = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+    box = wait_for('the message', lambda: top_level(pyatspi, app, boxes))
+    invoke(wait_for('its OK button', lambda: find(box, pyatspi.ROLE_PUSH_BUTTON, 'OK')))
+    wait_for('the message to close', lambda: not top_level(pyatspi, app, boxes))
 
     took = invoke(items['About'])
     check(took < COMMAND_LIMIT_S, 'invoking About returns at once (%.2f s)' % took)
+    windows_of_about = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
     about = wait_for('the About window',
-                     lambda: top_level(pyatspi, app, ('dialog', 'frame'), 'About Purlex'))
+                     lambda: top_level(pyatspi, app, windows_of_about, 'About Purlex'))
     checks.note('the About window shows')
-    picture = wait_for('its picture', lambda: find(about, 'image'))
+    picture = wait_for('its picture', lambda: find(about, pyatspi.ROLE_IMAGE))
     check(picture is not None and bool(picture.description),
           'the About picture has a description: %r' % (picture.description if picture else None))
-    invoke(wait_for('its OK button', lambda: find(about, 'push button', 'OK')))
+    invoke(wait_for('its OK button', lambda: find(about, pyatspi.ROLE_PUSH_BUTTON, 'OK')))
     check(wait_for('the About window to close', lambda: not top_level(
-        pyatspi, app, ('dialog', 'frame'), 'About Purlex')), 'OK closes the About window')
+        pyatspi, app, windows_of_about, 'About Purlex')), 'OK closes the About window')
 
     took = invoke(items['Exit'])
     check(took < COMMAND_LIMIT_S, 'invoking Exit returns at once (%.2f s)' % took)

@@ -49,10 +49,11 @@ void AboutWindowTest::looksAsDesigned()
     QVERIFY(!about.parentWidget());
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
-    const QWidget *picture = about.Command1->parentWidget();
-    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture))->role(),
-             QAccessible::Graphic);
-    QVERIFY(picture->accessibleDescription().contains(QLatin1String("PURLEX")));
+    const QAccessibleInterface *picture =
+        QAccessible::queryAccessibleInterface(about.Command1->parentWidget());
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Dawn over the sea"));
+    QVERIFY(picture->text(QAccessible::Description).contains(QLatin1String("PURLEX")));
 }
 
 void AboutWindowTest::aboutTwiceShowsOneWindow()

@@ -153,11 +153,11 @@ void MainWindowTest::startState()
     QCOMPARE(hsGold(w)->accessibleName(), QStringLiteral("Money"));
     QVERIFY(hsGold(w)->accessibleDescription().contains(QLatin1String(" 1,")));
     QVERIFY(hsGold(w)->accessibleDescription().contains(QLatin1String(" 10.")));
-    const QWidget *picture = Label1(w)->parentWidget();
-    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(picture))->role(),
-             QAccessible::Graphic);
-    QVERIFY(!picture->accessibleName().isEmpty());
-    QVERIFY(picture->accessibleDescription().contains(QLatin1String("coins")));
+    const QAccessibleInterface *picture =
+        QAccessible::queryAccessibleInterface(Label1(w)->parentWidget());
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Night scene"));
+    QVERIFY(picture->text(QAccessible::Description).contains(QLatin1String("coins")));
 
     // Focus starts in the text box, Tab moves to the scroll bar, and the label is never visited.
     w.show();
