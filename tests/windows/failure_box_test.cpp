@@ -15,6 +15,19 @@
 #include <QScrollArea>
 #include <QTest>
 
+namespace {
+
+// The label that shows the box's text, beside the one that shows its icon.
+const QLabel *textLabel(const QMessageBox *box)
+{
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        if (label->text() == box->text())
+            return label;
+    return nullptr;
+}
+
+} // namespace
+
 class FailureBoxTest : public QObject {
     Q_OBJECT
 
@@ -77,7 +90,7 @@ void FailureBoxTest::theWholeTextFitsOnTheScreen()
              qPrintable(QStringLiteral("%1 x %2").arg(box->width()).arg(box->height())));
     QVERIFY2(area.contains(box->frameGeometry()),
              qPrintable(QStringLiteral("%1, %2").arg(box->x()).arg(box->y())));
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const auto *label = textLabel(box.get());
     QVERIFY(label);
     QVERIFY(label->geometry().right() < box->width());
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
@@ -121,7 +134,7 @@ void FailureBoxTest::aBoxAsLargeAsTheScreenStaysOnIt()
 
     // Shown again, it is laid out as before.
     const QSize size = box->size();
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const auto *label = textLabel(box.get());
     QVERIFY(label);
     box->hide();
     box->show();
@@ -227,7 +240,7 @@ void FailureBoxTest::ctrlCCopiesTheTextAsItReads()
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
     // Nor can a part be selected and copied with its places to wrap.
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const auto *label = textLabel(box.get());
     QVERIFY(label);
     QCOMPARE(label->textInteractionFlags(), Qt::TextInteractionFlags(Qt::NoTextInteraction));
 }
