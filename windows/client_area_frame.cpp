@@ -41,7 +41,6 @@ void ClientAreaFrame::resizeEvent(QResizeEvent *)
                    .darker(170);
         rim_ = top.lighter(140);
     }
-    frameColour_.follow(window(), mat_);
 }
 
 void ClientAreaFrame::paintEvent(QPaintEvent *)

@@ -1,11 +1,9 @@
 #pragma once
 
-// A window's client area (its picture with the controls on it) is laid out in fixed pixels. When
-// the desktop gives the window more room (see workarounds/compositor_size.h), the client area
-// stays one unit at its own layout, centred by this frame's layout, with a quiet surround filling
-// the rest.
-
-#include "workarounds/maximized_frame_colour.h"
+// A window's client area (its picture with the controls on it) is laid out in fixed pixels. The
+// desktop may size the window as it likes, never smaller than that: given more room (dragged,
+// maximized, full screen), the client area stays one unit at its own layout, centred by this
+// frame's layout, with a quiet surround filling the rest.
 
 #include <QColor>
 #include <QWidget>
@@ -26,5 +24,4 @@ private:
     QWidget *client_;
     QColor mat_;
     QColor rim_;
-    MaximizedFrameColour frameColour_;
 };

@@ -2,7 +2,6 @@
 
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
-#include "workarounds/compositor_size.h"
 #include "windows/twips.h"
 
 #include <QPushButton>
@@ -18,7 +17,6 @@ constexpr Twips Command1Place{1560, 2040, 735, 375};
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("About Purlex"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto *client = new BackgroundPicture(
         QStringLiteral(":/about.bmp"), ClientArea.pixelSize(), tr("Dawn over the sea"),
         tr("A gold coin rising like the sun over the sea at dawn, its light glinting on the "
@@ -27,7 +25,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ClientAreaFrame(client));
-    keepDesignedSize(this);
+    resize(sizeHint()); // the designed size, which the desktop may change as it likes
 
     Command1 = new QPushButton(tr("OK"), client);
     Command1->setGeometry(Command1Place.pixels());

@@ -3,10 +3,10 @@
 #include "money/commands.h"
 #include "money/money_value.h"
 #include "runtime/failure.h"
+#include "runtime/legible_sizes.h"
 #include "windows/background_picture.h"
 #include "windows/client_area_frame.h"
 #include "windows/f10_menus.h"
-#include "workarounds/compositor_size.h"
 #include "windows/failure_messages.h"
 #include "windows/frmAbout.h"
 #include "workarounds/exact_paths.h"
@@ -30,7 +30,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -52,15 +51,12 @@ const QString SaveStateFilter = QStringLiteral("Zsnes Save States (*.zs*)|*.zs*"
 // load a font of its own, which is slow at start-up.
 QFont fittingFont(QFont font, const QString &caption, QSize box)
 {
-    constexpr qreal SidePadding = 1;    // pixels kept clear at each end of the caption
-    constexpr qreal SmallestSize = 6;   // points; smaller is no longer legible
-    constexpr qreal SizesPerPoint = 2;  // sizes go down in half points, which fonts render well
+    constexpr qreal SidePadding = 1; // pixels kept clear at each end of the caption
     const QFontMetricsF metrics(font);
     const qreal scale = std::min((box.width() - 2 * SidePadding) / metrics.horizontalAdvance(caption),
                                  box.height() / metrics.height());
     if (scale < 1 && font.pointSizeF() > 0)
-        font.setPointSizeF(std::max(
-            SmallestSize, std::floor(font.pointSizeF() * scale * SizesPerPoint) / SizesPerPoint));
+        font.setPointSizeF(purlex::legiblePointSize(font.pointSizeF() * scale));
     return font;
 }
 
@@ -127,12 +123,12 @@ frmMAin::frmMAin(FilePrompt &files, MessageSink &messages, AboutInstance &about,
       about_(about), system_(system)
 {
     setWindowTitle(tr("Purlex"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false); // the window has a fixed size
     setAcceptDrops(true);
     dlgMain.setFilter(SaveStateFilter);
     createControls();
     createMenus();
-    keepDesignedSize(this);
+    // The designed size, which the desktop may change as it likes (see ClientAreaFrame).
+    resize(sizeHint());
 }
 
 frmMAin::~frmMAin() = default;

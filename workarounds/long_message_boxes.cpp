@@ -1,6 +1,7 @@
 #include "workarounds/long_message_boxes.h"
 
-#include "workarounds/compositor_size.h"
+#include "runtime/legible_sizes.h"
+#include "workarounds/maximized_message_boxes.h"
 #include "workarounds/workarounds.h"
 
 #include <QAbstractButton>
@@ -17,12 +18,13 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // A view that scrolls the text, as large as it is told to be whatever the text's own size: Qt's
-// box, and keepDesignedSize, size the box for its layout, and so for this.
+// box sizes itself for its layout, and so for this.
 class TextView final : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -44,7 +46,6 @@ class FailureBox final : public QMessageBox {
 public:
     FailureBox(QWidget *parent, QString copied) : QMessageBox(parent), copied_(std::move(copied))
     {
-        keepDesignedSize(this);
         // The text is copied whole with Ctrl+C, never a selection of the shown text.
         setTextInteractionFlags(Qt::NoTextInteraction);
     }
@@ -54,6 +55,8 @@ public:
 protected:
     bool event(QEvent *event) override
     {
+        if (event->type() == QEvent::LayoutRequest && keepsDesktopSize(this))
+            return QDialog::event(event); // Qt's box would fix its size for its text
         const bool result = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest)
             fitScreen();
@@ -105,8 +108,15 @@ private:
         return nullptr;
     }
 
-    // Qt's box has just fixed its size for its text.
+    // Qt's box has just fixed its size for its text: fitted to the screen, that is its least,
+    // and the desktop may give it a larger one.
     void fitScreen()
+    {
+        fitText();
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    void fitText()
     {
         if (!installed(Workaround::LongMessageBoxes) || !isVisible() ||
             minimumSize() != maximumSize() || shrinking_)
@@ -125,13 +135,13 @@ private:
         // Still too tall, for a path of thousands of characters on a small screen: a smaller
         // font, down to the smallest that is still legible. The label's new font lays the box
         // out again, which must not start another fitting.
-        constexpr qreal SmallestSize = 6; // points
-        constexpr qreal Step = 0.5;
         const QScopedValueRollback shrinking(shrinking_, true);
-        while (text && designed_.height() > room.height()
-               && text->font().pointSizeF() - Step >= SmallestSize) {
+        while (text && designed_.height() > room.height()) {
+            const std::optional<double> size = purlex::smallerLegiblePointSize(text->font().pointSizeF());
+            if (!size)
+                break;
             QFont smaller = text->font();
-            smaller.setPointSizeF(smaller.pointSizeF() - Step);
+            smaller.setPointSizeF(*size);
             text->setFont(smaller);
             designed_.setHeight(layout()->totalHeightForWidth(room.width()));
         }

@@ -21,10 +21,9 @@ struct Fault {
 const Fault Faults[] = {
     {Workaround::AccessibleLineEdits, "accessible_line_edits", {}},
     {Workaround::AccessibleMenuItems, "accessible_menu_items", {}},
-    {Workaround::CompositorSize, "compositor_size", {}},
     {Workaround::ExactPaths, "exact_paths", {}},
     {Workaround::LongMessageBoxes, "long_message_boxes", {}},
-    {Workaround::MaximizedFrameColour, "maximized_frame_colour", {}},
+    {Workaround::MaximizedMessageBoxes, "maximized_message_boxes", {}},
     {Workaround::MenuBarKeyboard, "menu_bar_keyboard", {}},
     {Workaround::NameOnlyFileIcons, "name_only_file_icons", {}},
     {Workaround::PlainTextDialogBoxes, "plain_text_dialog_boxes", {}},
@@ -33,11 +32,9 @@ const Fault Faults[] = {
     {Workaround::TextRangeQuestions, "text_range_questions", {}},
 };
 
-// Faults of Qt's own file dialog, of its Wayland plugin and of its AT-SPI bridge, none of which
-// Windows uses: there Purlex shows the system's dialog, and screen readers ask through UI
-// Automation.
-constexpr Workarounds NotOnWindows = Workaround::CompositorSize | Workaround::MaximizedFrameColour |
-                                     Workaround::NameOnlyFileIcons |
+// Faults of Qt's own file dialog and of its AT-SPI bridge, neither of which Windows uses: there
+// Purlex shows the system's dialog, and screen readers ask through UI Automation.
+constexpr Workarounds NotOnWindows = Workaround::NameOnlyFileIcons |
                                      Workaround::PlainTextDialogBoxes |
                                      Workaround::SettingsOutOfReach |
                                      Workaround::TextRangeQuestions;

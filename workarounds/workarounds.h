@@ -14,16 +14,15 @@
 enum class Workaround : unsigned {
     AccessibleLineEdits = 1u << 0,
     AccessibleMenuItems = 1u << 1,
-    CompositorSize = 1u << 2,
-    ExactPaths = 1u << 3,
-    LongMessageBoxes = 1u << 4,
-    MaximizedFrameColour = 1u << 5,
-    MenuBarKeyboard = 1u << 6,
-    NameOnlyFileIcons = 1u << 7,
-    PlainTextDialogBoxes = 1u << 8,
-    SelectionAfterFocus = 1u << 9,
-    SettingsOutOfReach = 1u << 10,
-    TextRangeQuestions = 1u << 11,
+    ExactPaths = 1u << 2,
+    LongMessageBoxes = 1u << 3,
+    MaximizedMessageBoxes = 1u << 4,
+    MenuBarKeyboard = 1u << 5,
+    NameOnlyFileIcons = 1u << 6,
+    PlainTextDialogBoxes = 1u << 7,
+    SelectionAfterFocus = 1u << 8,
+    SettingsOutOfReach = 1u << 9,
+    TextRangeQuestions = 1u << 10,
 };
 Q_DECLARE_FLAGS(Workarounds, Workaround)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Workarounds)

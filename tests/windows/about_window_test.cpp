@@ -47,8 +47,14 @@ void AboutWindowTest::looksAsDesigned()
     QCOMPARE(about.Command1->geometry(), QRect(104, 136, 49, 25));
     QVERIFY(!about.isModal());
     QVERIFY(!about.parentWidget());
-    QCOMPARE(about.minimumSize(), about.maximumSize());
-    QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The desktop may make it larger, never smaller: the picture keeps its size, centred.
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    about.resize(about.size() + QSize(100, 60));
+    QTRY_COMPARE(about.size(), QSize(353, 278));
+    QCOMPARE(about.Command1->parentWidget()->geometry(), QRect(50, 30, 253, 218));
+    about.resize(100, 100);
+    QTRY_COMPARE(about.size(), QSize(253, 218));
     const QAccessibleInterface *picture =
         QAccessible::queryAccessibleInterface(about.Command1->parentWidget());
     QCOMPARE(picture->role(), QAccessible::Graphic);

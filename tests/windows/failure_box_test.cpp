@@ -36,6 +36,8 @@ private slots:
     void theWholeTextFitsOnTheScreen_data();
     void theWholeTextFitsOnTheScreen();
     void aBoxAsLargeAsTheScreenStaysOnIt();
+    void aMaximizedBoxKeepsTheDesktopsSize_data();
+    void aMaximizedBoxKeepsTheDesktopsSize();
     void longRunsGetBreaksBetweenCharacters_data();
     void longRunsGetBreaksBetweenCharacters();
     void ctrlCCopiesTheTextAsItReads_data();
@@ -142,6 +144,32 @@ void FailureBoxTest::aBoxAsLargeAsTheScreenStaysOnIt()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(box->size(), size);
     QVERIFY(label->wordWrap());
+}
+
+void FailureBoxTest::aMaximizedBoxKeepsTheDesktopsSize_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximized") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+void FailureBoxTest::aMaximizedBoxKeepsTheDesktopsSize()
+{
+    // Maximized or full screen, the box keeps the desktop's size when its text is laid out
+    // again for it, as weston ends a program whose window does not; back, it fits its text.
+    QFETCH(Qt::WindowState, state);
+    const auto box = failureBox(nullptr, QStringLiteral("Nothing was saved."));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QSize designed = box->size();
+    box->setWindowState(state);
+    QTRY_VERIFY(box->width() > designed.width() && box->height() > designed.height());
+    const QSize large = box->size();
+    QCoreApplication::postEvent(box.get(), new QEvent(QEvent::LayoutRequest));
+    QCoreApplication::sendPostedEvents(box.get(), QEvent::LayoutRequest);
+    QCOMPARE(box->size(), large);
+    box->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(box->size(), designed);
 }
 
 void FailureBoxTest::longRunsGetBreaksBetweenCharacters_data()

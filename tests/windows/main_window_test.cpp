@@ -133,7 +133,6 @@ void MainWindowTest::startState()
     Harness h;
     frmMAin &w = h.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Purlex"));
-    QCOMPARE(w.centralWidget()->size(), QSize(251, 217));
     QCOMPARE(hsGold(w)->value(), 0);
     QCOMPARE(hsGold(w)->minimum(), 0);
     QCOMPARE(hsGold(w)->maximum(), 9999);
@@ -168,9 +167,16 @@ void MainWindowTest::startState()
     QCOMPARE(Label1(w)->focusPolicy(), Qt::NoFocus);
     QCOMPARE(txtGold(w)->text(), QString()); // nothing shows 0 until the value changes
 
-    // Outside Wayland the window keeps its size and offers no maximize.
-    QCOMPARE(w.minimumSize(), w.maximumSize());
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The window opens at its designed size, and the desktop may make it larger: the client area
+    // keeps its size, centred. It never gets smaller, which would hide controls.
+    QCOMPARE(w.centralWidget()->size(), QSize(251, 217));
+    const QSize designed = w.size();
+    w.resize(designed + QSize(100, 60));
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(351, 277));
+    QCOMPARE(Label1(w)->parentWidget()->geometry(), QRect(50, 30, 251, 217));
+    w.resize(100, 100);
+    QTRY_COMPARE(w.size(), designed);
+    QCOMPARE(Label1(w)->parentWidget()->geometry(), QRect(0, 0, 251, 217));
 }
 
 void MainWindowTest::menuAndWiring()
