@@ -32,6 +32,8 @@ protected:
         if (watched == bar_ && event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             opened_ = false;
+        if (event->type() == QEvent::KeyPress && atEndOfBar(static_cast<QKeyEvent *>(event)->key()))
+            return true;
         if (!opened_ || event->type() != QEvent::KeyPress || watched == bar_)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -52,6 +54,17 @@ private:
         bar_->setActiveAction(first_->menuAction());
         first_->setActiveAction(first_->actions().value(0));
         opened_ = true;
+    }
+
+    // The arrows stop at the ends of the bar, from its menus as from the bar itself: Qt's go
+    // round, and Right from About opened File.
+    bool atEndOfBar(int key) const
+    {
+        const QList<QAction *> items = bar_->actions();
+        if ((key != Qt::Key_Left && key != Qt::Key_Right) || items.isEmpty())
+            return false;
+        const bool forward = (key == Qt::Key_Right) == bar_->isLeftToRight();
+        return bar_->activeAction() == (forward ? items.last() : items.first());
     }
 
     // Escape on the bar, with no menu open, ends its keyboard mode as after Alt.

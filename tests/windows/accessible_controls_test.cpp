@@ -373,8 +373,9 @@ private slots:
         QTest::newRow("Right to About, F10") << QList<int>{Qt::Key_Right, Qt::Key_F10};
         QTest::newRow("Right, Left to File, 7, Escape")
             << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_7, Qt::Key_Escape};
-        QTest::newRow("Right, Right round to File, Escape")
+        QTest::newRow("Right, Right stays on About, Escape")
             << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Escape};
+        QTest::newRow("Left stays on File, Escape") << QList<int>{Qt::Key_Left, Qt::Key_Escape};
     }
     void f10GivesTheMenusTheKeyboardAndEscapeGivesItBack()
     {
@@ -391,8 +392,18 @@ private slots:
             QTest::keyClick(window, Qt::Key_F10);
             QTRY_VERIFY(file->isVisible());
             QCOMPARE(file->activeAction(), menuItem(harness.window, "open"));
+            int previous = Qt::Key_F10;
             for (const int key : keys) {
                 QTest::keyClick(window, Qt::Key(key));
+                if (key == Qt::Key_Right && previous == Qt::Key_Right) { // the end of the bar
+                    QCOMPARE(bar->activeAction(), menuItem(harness.window, "abt"));
+                    QVERIFY(!file->isVisible());
+                }
+                if (key == Qt::Key_Left && previous == Qt::Key_F10) { // its start
+                    QCOMPARE(bar->activeAction(), file->menuAction());
+                    QVERIFY(file->isVisible());
+                }
+                previous = key;
                 if (key == Qt::Key_Down)
                     QCOMPARE(file->activeAction(), menuItem(harness.window, "Save"));
                 if (key == Qt::Key_Right &&
