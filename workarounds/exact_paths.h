@@ -1,6 +1,6 @@
 #pragma once
 
-// Answers how Qt 6.4 names files: as text, taking every name on Linux to be UTF-8
+// Answers how Qt 6.4 and 6.8 name files: as text, taking every name on Linux to be UTF-8
 // (QFile::decodeName, QUrl::toLocalFile), so that a name that is not UTF-8 loses bytes on the way.
 // It may go when main_window_test's namesThatAreNotUtf8OpenTheFileChosen and
 // dropOpensOneLocalFile pass with Qt's own names and QUrl::toLocalFile().

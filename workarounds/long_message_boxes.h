@@ -1,10 +1,10 @@
 #pragma once
 
-// Answers how Qt 6.4's message box (QMessageBox) takes a long plain text, such as a path of
-// hundreds of characters: it wraps the text at spaces only, so a long name runs past the box's
-// right edge, and it grows as wide as a small screen and taller than it, title bar and all, with
-// no way to scroll its text. The places to wrap that answer it are characters in the box's text,
-// and Qt's box copies that text as it is (Ctrl+C on Windows, a selection elsewhere): a path
+// Answers how the message box of Qt 6.4 and 6.8 (QMessageBox) takes a long plain text, such as a
+// path of hundreds of characters: it wraps the text at spaces only, so a long name runs past the
+// box's right edge, and it grows as wide as a small screen and taller than it, title bar and all,
+// with no way to scroll its text. The places to wrap that answer it are characters in the box's
+// text, and Qt's box copies that text as it is (Ctrl+C on Windows, a selection elsewhere): a path
 // pasted from it would name another file.
 // It may go when failure_box_test and failure_box_test_small_screen pass with a plain
 // QMessageBox and the message as it is.

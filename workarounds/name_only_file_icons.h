@@ -1,7 +1,7 @@
 #pragma once
 
-// Answers the file icon provider (QFileIconProvider) of Qt 6.4, which reads the start of every
-// file its dialog lists to guess its type: some files block or change when read (/proc/kmsg).
+// Answers the file icon provider (QFileIconProvider) of Qt 6.4 and 6.8, which reads the start of
+// every file its dialog lists to guess its type: some files block or change when read (/proc/kmsg).
 // no_settings_test's theDialogChangesNoFileAndReadsNone shows it without it.
 
 class QFileDialog;
