@@ -8,7 +8,9 @@ import re
 import sys
 
 # What wine itself rewrites when a program starts on a display, and the shell's own settings.
-WINES_OWN = re.compile(r'^(System\\\\CurrentControlSet\\\\(Enum|Control\\\\(Class|DeviceClasses|Video))'
+# Wine 8 keeps the devices under CurrentControlSet, wine 10 under ControlSet001 too.
+WINES_OWN = re.compile(r'^(System\\\\(CurrentControlSet|ControlSet[0-9]{3})'
+                       r'\\\\(Enum|Control\\\\(Class|DeviceClasses|Video))'
                        r'|Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer)\\\\')
 
 
