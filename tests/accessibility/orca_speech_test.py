@@ -171,8 +171,14 @@ def main():
         # waited for as long as a busy machine takes, and no longer.
         session.wait_for_application('purlex')
         orca.wait_for('the program to start', r'Money: text')
+        typed = orca.passed_on('2')
         keys('4', '2')
-        time.sleep(QUIET_S)
+        deadline = time.monotonic() + SPEECH_LIMIT_S
+        while orca.passed_on('2') == typed:
+            if time.monotonic() > deadline:
+                raise TimeoutError('Orca did not look at the 2 typed')
+            time.sleep(0.05)
+        orca.hear(r'.*')  # what Orca echoes of the typing, until it falls quiet
 
         # Orca asks for the word at the caret's last place, the end of the text, and at its new one.
         step('Ctrl+Left to the start of the amount', lambda: keys('ctrl+Left'), r'42')
