@@ -4,7 +4,8 @@
 // put in by an input method or a screen reader) comes through here: the box keeps 4 whole
 // characters of it with the caret between the same characters as before, the rules read it with
 // a digit, sign or blank of any script as the plain one, and a message quotes it, or a file name,
-// with the characters that would act unseen shown by their code.
+// with the characters that would act unseen shown by their code. It is the box's half of the
+// amount's model, money/money_amount.h, which reads the plain text this gives it.
 
 #include <QFont>
 #include <QString>
