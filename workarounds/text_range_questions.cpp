@@ -135,9 +135,11 @@ public:
         const QList<QVariant> arguments = message.arguments();
         if (message.member() == QLatin1String("GetRangeExtents") && arguments.size() == 3) {
             const int count = object->textInterface()->characterCount();
+            // An end of -1 is the end of the text, as the bridge takes it, not offset 0.
+            const int end = arguments[1].toInt() == -1 ? count : arguments[1].toInt();
             QDBusMessage within = message;
             within.setArguments({std::clamp(arguments[0].toInt(), 0, count),
-                                 std::clamp(arguments[1].toInt(), 0, count), arguments[2]});
+                                 std::clamp(end, 0, count), arguments[2]});
             return bridge_->handleMessage(within, connection);
         }
         if (message.member() == QLatin1String("GetBoundedRanges") && arguments.size() == 7) {

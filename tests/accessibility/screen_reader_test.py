@@ -95,10 +95,11 @@ def ranges_of(session, text):
     check(took < COMMAND_LIMIT_S and ranges == [],
           'a box beside the text holds none of it, at once (%.2f s): %r' % (took, ranges))
 
-    whole, took = answered(lambda: list(text.queryText().getRangeExtents(0, 2147483647, 0)))
-    check(took < COMMAND_LIMIT_S and whole == four,
-          'the range to the largest offset is the text\'s own %r, at once (%.2f s): %r'
-          % (four, took, whole))
+    for end, what in ((2147483647, 'the largest offset'), (-1, 'the end, -1')):
+        whole, took = answered(lambda: list(text.queryText().getRangeExtents(0, end, 0)))
+        check(took < COMMAND_LIMIT_S and whole == four,
+              'the range to %s is the text\'s own %r, at once (%.2f s): %r'
+              % (what, four, took, whole))
 
 
 def application(pyatspi):
